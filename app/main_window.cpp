@@ -1,0 +1,501 @@
+#include "app/main_window.h"
+
+#include "common/handler_guard.h"
+#include "ui/button_page_control.h"
+#include "ui/image_list.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QAction* namedAction(QObject* parent, const char* name, const QString& text)
+{
+    auto* action = new QAction(text, parent);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void setGreyBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, QColor(224, 224, 224));
+    widget->setPalette(palette);
+}
+
+QListWidget* greyList(QWidget* parent, const char* name)
+{
+    auto* list = named(new QListWidget(parent), name);
+    setGreyBackground(list);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return list;
+}
+
+QComboBox* dropDownList(QWidget* parent, const char* name)
+{
+    auto* combo = named(new QComboBox(parent), name);
+    combo->setEditable(false);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(1);
+    return combo;
+}
+
+// The three rich-text views inside tab strips share one placement: a 6-pixel margin, and room
+// at the bottom for every row of tabs.
+void placeInsideStrip(QWidget* view, const MultiRowTabStrip* strip)
+{
+    const int height = strip->height() - strip->rowCount() * strip->tabHeight() - 15;
+    view->setGeometry(6, 6, qMax(0, strip->width() - 12), qMax(0, height));
+}
+
+} // namespace
+
+TGlOkno::TGlOkno(QWidget* parent) : QMainWindow(parent)
+{
+    Q_INIT_RESOURCE(resources);
+    setObjectName(QStringLiteral("GlOkno"));
+    setWindowTitle(QStringLiteral("ТИВЕРАН в. 1.0 - Beta"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app_icon.svg")));
+    // The window font of the original design; systems without it draw a similar sans face.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    QFont windowFont(QStringLiteral("MS Sans Serif"), 8);
+    setFont(windowFont);
+    setMinimumSize(584, 402);
+    setGeometry(192, 107, 584, 402);
+
+    SpisIkon = named(new ImageList(this), "SpisIkon");
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+
+    MainSplitter = named(new QSplitter(Qt::Horizontal, this), "MainSplitter");
+    MainSplitter->setHandleWidth(2);
+    MainSplitter->setChildrenCollapsible(false);
+    MainSplitter->addWidget(buildLeftPanel());
+    MainSplitter->addWidget(buildMiddlePanel());
+    MainSplitter->addWidget(buildRightPanel());
+    MainSplitter->setStretchFactor(0, 0);
+    MainSplitter->setStretchFactor(1, 1);
+    MainSplitter->setStretchFactor(2, 0);
+    MainSplitter->setSizes({218, 186, 168});
+    MainSplitter->handle(1)->setObjectName(QStringLiteral("SHirLevPan"));
+    MainSplitter->handle(2)->setObjectName(QStringLiteral("SHirPravPan"));
+    setCentralWidget(MainSplitter);
+
+    connectHandlers();
+    runGuarded([this] { FormCreate(); });
+}
+
+TGlOkno::~TGlOkno()
+{
+    DrevPredKnigDeletion();
+}
+
+void TGlOkno::buildMenus()
+{
+    GlMen = named(menuBar(), "GlMen");
+
+    GlMenFayl = named(GlMen->addMenu(QStringLiteral("&Файл")), "GlMenFayl");
+    GlMenFaylSoh = namedAction(this, "GlMenFaylSoh", QStringLiteral("&Сохранить"));
+    GlMenFaylSoh->setIcon(SpisIkon->icon(ImageList::Save));
+    GlMenFaylSoh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    GlMenFaylPech = namedAction(this, "GlMenFaylPech", QStringLiteral("&Печать"));
+    GlMenFaylPech->setIcon(SpisIkon->icon(ImageList::Print));
+    GlMenFaylPech->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    GlMenFaylVyh = namedAction(this, "GlMenFaylVyh", QStringLiteral("В&ыход"));
+    GlMenFayl->addAction(GlMenFaylSoh);
+    GlMenFayl->addAction(GlMenFaylPech);
+    GlMenFaylRaz = GlMenFayl->addSeparator();
+    GlMenFaylRaz->setObjectName(QStringLiteral("GlMenFaylRaz"));
+    GlMenFayl->addAction(GlMenFaylVyh);
+
+    GlMenSer = named(GlMen->addMenu(QStringLiteral("С&ервис")), "GlMenSer");
+    GlMenSerNas = namedAction(this, "GlMenSerNas", QStringLiteral("&Настройки"));
+    GlMenSer->addAction(GlMenSerNas);
+
+    GlMenSprav = named(GlMen->addMenu(QStringLiteral("&?")), "GlMenSprav");
+    GlMenSpravSis = namedAction(this, "GlMenSpravSis", QStringLiteral("&Справочная система"));
+    GlMenSpravSis->setIcon(SpisIkon->icon(ImageList::Help));
+    GlMenSpravSis->setShortcut(QKeySequence(Qt::Key_F1));
+    GlMenSpravWeb = namedAction(this, "GlMenSpravWeb", QStringLiteral("&Web-страница программы"));
+    GlMenSpravOProg = namedAction(this, "GlMenSpravOProg", QStringLiteral("&О программе"));
+    GlMenSprav->addAction(GlMenSpravSis);
+    GlMenSprav->addAction(GlMenSpravWeb);
+    GlMenSpravRaz = GlMenSprav->addSeparator();
+    GlMenSpravRaz->setObjectName(QStringLiteral("GlMenSpravRaz"));
+    GlMenSprav->addAction(GlMenSpravOProg);
+
+    KonMen = named(new QMenu(this), "KonMen");
+    KonMenKop = namedAction(this, "KonMenKop", QStringLiteral("Копировать"));
+    KonMenKop->setIcon(SpisIkon->icon(ImageList::Copy));
+    KonMenKop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    KonMenVyd = namedAction(this, "KonMenVyd", QStringLiteral("Выделить все"));
+    KonMenVyd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    for (QAction* action : {KonMenKop, KonMenVyd}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        KonMen->addAction(action);
+    }
+}
+
+void TGlOkno::buildToolBar()
+{
+    PanIns = named(new QToolBar(this), "PanIns");
+    PanIns->setMovable(false);
+    PanIns->setFloatable(false);
+    PanIns->setIconSize(QSize(16, 16));
+    PanIns->setFixedHeight(24);
+    PanIns->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    PanIns->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, PanIns);
+
+    auto* spacer = new QWidget(PanIns);
+    spacer->setFixedWidth(8);
+    PanInsRaz = PanIns->addWidget(spacer);
+    PanInsRaz->setObjectName(QStringLiteral("PanInsRaz"));
+
+    PanInsSoh = namedAction(this, "PanInsSoh", QStringLiteral("Сохранить Ctrl+S"));
+    PanInsSoh->setIcon(SpisIkon->icon(ImageList::Save));
+    PokSpLevPan = namedAction(this, "PokSpLevPan", QStringLiteral("Показать/Спрятать левую панель"));
+    PokSpLevPan->setIcon(SpisIkon->icon(ImageList::SidePanel));
+    PanInsSpravSis = namedAction(this, "PanInsSpravSis", QStringLiteral("Справочная система F1"));
+    PanInsSpravSis->setIcon(SpisIkon->icon(ImageList::Help));
+    for (QAction* action : {PanInsSoh, PokSpLevPan, PanInsSpravSis}) {
+        action->setToolTip(action->text());
+        PanIns->addAction(action);
+    }
+}
+
+void TGlOkno::buildStatusBar()
+{
+    StrSos = named(new QStatusBar(this), "StrSos");
+    StrSos->setFixedHeight(19);
+    StrSos->setSizeGripEnabled(true);
+    const int widths[3] = {125, 175, 50};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StrSos);
+        panel->setObjectName(QStringLiteral("StrSosPanel%1").arg(i));
+        panel->setFixedWidth(widths[i]);
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StrSos->addWidget(panel);
+        StrSosPanels[i] = panel;
+    }
+    setStatusBar(StrSos);
+}
+
+QWidget* TGlOkno::buildLeftPanel()
+{
+    LevPan = named(new QFrame(this), "LevPan");
+    LevPan->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    LevPan->setMinimumWidth(218);
+    auto* outer = new QVBoxLayout(LevPan);
+    outer->setContentsMargins(5, 8, 5, 5);
+
+    SlovPoiskKomParMes = named(new ButtonPageControl(LevPan), "SlovPoiskKomParMes");
+    outer->addWidget(SlovPoiskKomParMes);
+
+    // Page 0: dictionaries.
+    OblElemUprSlov = named(new QWidget, "OblElemUprSlov");
+    SlovSplitter = named(new QSplitter(Qt::Vertical, OblElemUprSlov), "SlovSplitter");
+    SlovSplitter->setHandleWidth(2);
+    SlovSplitter->setChildrenCollapsible(false);
+    PerSlov = named(new MultiRowTabStrip, "PerSlov");
+    OblSlovStat = named(new RichTextView(PerSlov), "OblSlovStat");
+    LevNizhPan = named(new QWidget, "LevNizhPan");
+    LevNizhPan->setMinimumHeight(40);
+    auto* lower = new QVBoxLayout(LevNizhPan);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(2);
+    SpisSlov = greyList(LevNizhPan, "SpisSlov");
+    OknoZapSlov = named(new QLineEdit(LevNizhPan), "OknoZapSlov");
+    OknoZapSlov->setToolTip(QStringLiteral("Окно ввода слова для поиска"));
+    OknoZapSlov->setFixedHeight(21);
+    lower->addWidget(SpisSlov, 1);
+    lower->addWidget(OknoZapSlov);
+    SlovSplitter->addWidget(PerSlov);
+    SlovSplitter->addWidget(LevNizhPan);
+    SlovSplitter->setStretchFactor(0, 1);
+    SlovSplitter->setStretchFactor(1, 0);
+    SlovSplitter->setSizes({170, 124});
+    SlovSplitter->handle(1)->setObjectName(QStringLiteral("VysLevNizhPan"));
+    auto* slovLayout = new QVBoxLayout(OblElemUprSlov);
+    slovLayout->setContentsMargins(0, 0, 0, 0);
+    slovLayout->addWidget(SlovSplitter);
+    SlovPoiskKomParMes->addPage(OblElemUprSlov, SpisIkon->icon(ImageList::Dictionary), QStringLiteral("Словари"));
+
+    // Page 1: search.
+    OblElemUprPois = named(new QWidget, "OblElemUprPois");
+    auto* searchLayout = new QVBoxLayout(OblElemUprPois);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->setSpacing(6);
+    OblVybDiap = named(new QGroupBox(QStringLiteral(" Диапазон поиска "), OblElemUprPois), "OblVybDiap");
+    OblVybDiap->setFixedHeight(69);
+    auto* range = new QGridLayout(OblVybDiap);
+    range->setContentsMargins(6, 4, 6, 4);
+    range->setVerticalSpacing(2);
+    S = named(new QLabel(QStringLiteral("с:"), OblVybDiap), "S");
+    NachDiapPois = dropDownList(OblVybDiap, "NachDiapPois");
+    Po = named(new QLabel(QStringLiteral("по:"), OblVybDiap), "Po");
+    KonDiapPois = dropDownList(OblVybDiap, "KonDiapPois");
+    range->addWidget(S, 0, 0);
+    range->addWidget(NachDiapPois, 0, 1);
+    range->addWidget(Po, 1, 0);
+    range->addWidget(KonDiapPois, 1, 1);
+    range->setColumnStretch(1, 1);
+    searchLayout->addWidget(OblVybDiap);
+
+    RamPois = named(new QFrame(OblElemUprPois), "RamPois");
+    RamPois->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    RamPois->setFixedHeight(70);
+    auto* query = new QGridLayout(RamPois);
+    query->setContentsMargins(6, 4, 6, 4);
+    query->setVerticalSpacing(0);
+    OknoZapPois = named(new QLineEdit(RamPois), "OknoZapPois");
+    OknoZapPois->setToolTip(QStringLiteral("Окно ввода слов(а) для поиска"));
+    SlovaCel = named(new QCheckBox(QStringLiteral("Слова целиком"), RamPois), "SlovaCel");
+    UchetReg = named(new QCheckBox(QStringLiteral("С учетом регистра"), RamPois), "UchetReg");
+    Nayti = named(new QPushButton(QStringLiteral("Найти"), RamPois), "Nayti");
+    Nayti->setMinimumWidth(56);
+    query->addWidget(OknoZapPois, 0, 0, 1, 2);
+    query->addWidget(SlovaCel, 1, 0);
+    query->addWidget(UchetReg, 2, 0);
+    query->addWidget(Nayti, 1, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    query->setColumnStretch(0, 1);
+    searchLayout->addWidget(RamPois);
+
+    OblRezPois = named(new RichTextView(OblElemUprPois), "OblRezPois");
+    OblRezPois->setFont(QFont(QStringLiteral("Times New Roman"), 12));
+    OblRezPois->setMinimumHeight(60);
+    searchLayout->addWidget(OblRezPois, 1);
+    SlovPoiskKomParMes->addPage(OblElemUprPois, SpisIkon->icon(ImageList::Search), QStringLiteral("Поиск"));
+
+    // Page 2: commentaries.
+    OblElemUprKom = named(new QWidget, "OblElemUprKom");
+    auto* komLayout = new QVBoxLayout(OblElemUprKom);
+    komLayout->setContentsMargins(0, 0, 0, 0);
+    PerKom = named(new MultiRowTabStrip(OblElemUprKom), "PerKom");
+    OblKom = named(new RichTextView(PerKom), "OblKom");
+    komLayout->addWidget(PerKom);
+    SlovPoiskKomParMes->addPage(OblElemUprKom, SpisIkon->icon(ImageList::Comments), QStringLiteral("Комментарии"));
+
+    // Page 3: parallel passages.
+    OblElemUprParMes = named(new QWidget, "OblElemUprParMes");
+    auto* parLayout = new QVBoxLayout(OblElemUprParMes);
+    parLayout->setContentsMargins(0, 0, 0, 0);
+    SpisParMest = greyList(OblElemUprParMes, "SpisParMest");
+    parLayout->addWidget(SpisParMest);
+    SlovPoiskKomParMes->addPage(OblElemUprParMes, SpisIkon->icon(ImageList::Parallel),
+                                QStringLiteral("Параллельные места"));
+
+    for (RichTextView* view : {OblSlovStat, OblRezPois, OblKom}) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        view->addActions({KonMenKop, KonMenVyd});
+    }
+    return LevPan;
+}
+
+QWidget* TGlOkno::buildMiddlePanel()
+{
+    SredPan = named(new QWidget(this), "SredPan");
+    SredPan->setMinimumWidth(60);
+    auto* layout = new QVBoxLayout(SredPan);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PerKnig = named(new MultiRowTabStrip(SredPan), "PerKnig");
+    layout->addWidget(PerKnig);
+
+    OblTekKnig = named(new RichTextView(PerKnig), "OblTekKnig");
+    OblTekKnig->setContextMenuPolicy(Qt::CustomContextMenu);
+    OblTekKnig->addActions({KonMenKop, KonMenVyd});
+
+    OblProkIzob = named(new QScrollArea(PerKnig), "OblProkIzob");
+    QPalette grey = OblProkIzob->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    OblProkIzob->setPalette(grey);
+    OblProkIzob->setBackgroundRole(QPalette::Window);
+    OblProkIzob->setAutoFillBackground(true);
+    OblProkIzob->setWidgetResizable(false);
+    // Centres a picture smaller than the viewer; a larger one keeps its place and scrolls.
+    OblProkIzob->setAlignment(Qt::AlignCenter);
+    OblPokIzob = named(new QLabel, "OblPokIzob");
+    OblPokIzob->setGeometry(0, 0, 57, 105);
+    OblProkIzob->setWidget(OblPokIzob);
+    ZakIzob = named(new QToolButton(OblProkIzob), "ZakIzob");
+    ZakIzob->setIcon(QIcon(QStringLiteral(":/icons/picture_close.svg")));
+    ZakIzob->setAutoRaise(true);
+    ZakIzob->setFixedSize(23, 22);
+    OblProkIzob->hide();
+    return SredPan;
+}
+
+QWidget* TGlOkno::buildRightPanel()
+{
+    PravPan = named(new QWidget(this), "PravPan");
+    PravPan->setMinimumWidth(120);
+    auto* layout = new QVBoxLayout(PravPan);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PravSplitter = named(new QSplitter(Qt::Vertical, PravPan), "PravSplitter");
+    PravSplitter->setHandleWidth(2);
+    PravSplitter->setChildrenCollapsible(false);
+    layout->addWidget(PravSplitter);
+
+    PanNavig = named(new QFrame, "PanNavig");
+    PanNavig->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* navigation = new QGridLayout(PanNavig);
+    navigation->setContentsMargins(6, 6, 6, 6);
+    navigation->setHorizontalSpacing(3);
+    navigation->setVerticalSpacing(4);
+    DrevPredKnig = named(new QTreeWidget(PanNavig), "DrevPredKnig");
+    DrevPredKnig->setHeaderHidden(true);
+    DrevPredKnig->setColumnCount(1);
+    DrevPredKnig->setIndentation(19);
+    DrevPredKnig->setRootIsDecorated(false);
+    DrevPredKnig->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DrevPredKnig->setIconSize(QSize(16, 16));
+    DrevPredKnig->setMinimumHeight(30);
+    SpisMatKnig = dropDownList(PanNavig, "SpisMatKnig");
+    SpisCHasMat = dropDownList(PanNavig, "SpisCHasMat");
+    SpisCHasMat->setFixedWidth(48);
+    VybStih = named(new QToolButton(PanNavig), "VybStih");
+    VybStih->setArrowType(Qt::DownArrow);
+    VybStih->setAutoRaise(true);
+    VybStih->setFixedSize(12, 21);
+    VybStih->setToolTip(QStringLiteral("Панель выбора стихов"));
+    navigation->addWidget(DrevPredKnig, 0, 0, 1, 3);
+    navigation->addWidget(SpisMatKnig, 1, 0);
+    navigation->addWidget(SpisCHasMat, 1, 1);
+    navigation->addWidget(VybStih, 1, 2);
+    navigation->setColumnStretch(0, 1);
+    navigation->setRowStretch(0, 1);
+
+    ZHurZak = named(new QTabWidget, "ZHurZak");
+    ZHurZak->setTabPosition(QTabWidget::East);
+    ZHurZak->setMinimumHeight(60);
+    OblElemUprZHur = named(new QWidget, "OblElemUprZHur");
+    auto* journal = new QVBoxLayout(OblElemUprZHur);
+    journal->setContentsMargins(2, 0, 2, 2);
+    SpisZHurZapis = greyList(OblElemUprZHur, "SpisZHurZapis");
+    journal->addWidget(SpisZHurZapis);
+    ZHurZak->addTab(OblElemUprZHur, QStringLiteral("Журнал"));
+
+    OblElemUprZak = named(new QWidget, "OblElemUprZak");
+    auto* bookmarks = new QGridLayout(OblElemUprZak);
+    bookmarks->setContentsMargins(2, 0, 2, 2);
+    bookmarks->setHorizontalSpacing(2);
+    bookmarks->setVerticalSpacing(4);
+    OknoVvImenZak = named(new QLineEdit(OblElemUprZak), "OknoVvImenZak");
+    OknoVvImenZak->setMaxLength(25);
+    OknoVvImenZak->setToolTip(QStringLiteral("Окно ввода имени закладки"));
+    SozZak = named(new QToolButton(OblElemUprZak), "SozZak");
+    SozZak->setIcon(QIcon(QStringLiteral(":/icons/bookmark_add.svg")));
+    SozZak->setToolTip(QStringLiteral("Добавить закладку"));
+    UdalZak = named(new QToolButton(OblElemUprZak), "UdalZak");
+    UdalZak->setIcon(QIcon(QStringLiteral(":/icons/bookmark_delete.svg")));
+    UdalZak->setToolTip(QStringLiteral("Удалить закладку"));
+    for (QToolButton* button : {SozZak, UdalZak}) {
+        button->setAutoRaise(true);
+        button->setFixedSize(23, 22);
+    }
+    SpisZak = greyList(OblElemUprZak, "SpisZak");
+    bookmarks->addWidget(OknoVvImenZak, 0, 0);
+    bookmarks->addWidget(SozZak, 0, 1);
+    bookmarks->addWidget(UdalZak, 0, 2);
+    bookmarks->addWidget(SpisZak, 1, 0, 1, 3);
+    bookmarks->setColumnStretch(0, 1);
+    ZHurZak->addTab(OblElemUprZak, QStringLiteral("Закладки"));
+
+    PravSplitter->addWidget(PanNavig);
+    PravSplitter->addWidget(ZHurZak);
+    PravSplitter->setStretchFactor(0, 1);
+    PravSplitter->setStretchFactor(1, 0);
+    PravSplitter->setSizes({170, 148});
+    PravSplitter->handle(1)->setObjectName(QStringLiteral("VysZHurZak"));
+
+    PanVybStih = named(new QFrame(PravPan), "PanVybStih");
+    PanVybStih->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanVybStih->setAutoFillBackground(true);
+    PanVybStih->resize(57, 37);
+    SpisStih = dropDownList(PanVybStih, "SpisStih");
+    SpisStih->setGeometry(8, 8, 42, 21);
+    PanVybStih->hide();
+    return PravPan;
+}
+
+void TGlOkno::AttachTreeChange()
+{
+    if (!treeChange_)
+        treeChange_ = connect(DrevPredKnig, &QTreeWidget::currentItemChanged, this,
+                              [this] { runGuarded([this] { DrevPredKnigChange(); }); });
+}
+
+void TGlOkno::DetachTreeChange()
+{
+    disconnect(treeChange_);
+    treeChange_ = {};
+}
+
+void TGlOkno::showEvent(QShowEvent* event)
+{
+    if (!shown_) {
+        shown_ = true;
+        runGuarded([this] { FormShow(); });
+    }
+    QMainWindow::showEvent(event);
+    FormPaint();
+}
+
+void TGlOkno::closeEvent(QCloseEvent* event)
+{
+    runGuarded([this] { FormClose(); });
+    event->accept();
+}
+
+bool TGlOkno::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        FormPaint();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TGlOkno::FormPaint()
+{
+    placeInsideStrip(OblSlovStat, PerSlov);
+    placeInsideStrip(OblKom, PerKom);
+    placeInsideStrip(OblTekKnig, PerKnig);
+    if (OblProkIzob->isVisible()) {
+        placeInsideStrip(OblProkIzob, PerKnig);
+        ZakIzob->move(OblProkIzob->width() - ZakIzob->width() - 2,
+                      OblProkIzob->height() - ZakIzob->height() - 2);
+    }
+}

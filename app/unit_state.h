@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What several subsystems share between events: where the data lives, which modules are
+// discovered and in use, and the four flags that steer the selection cascade.
+struct UnitState {
+    QString ProgramFolder;
+
+    QString DictionaryFolders;
+    QString CommentaryFolders;
+    QString BookFolders;
+
+    QString CurrentDictionary;
+    QString CurrentCommentary;
+    QString CurrentBook;
+
+    bool JumpPending = false;
+    bool TreeJump = false;
+    bool BookmarkJump = false;
+    bool ParallelJump = false;
+};

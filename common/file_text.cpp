@@ -1,0 +1,121 @@
+#include "common/file_text.h"
+
+#include "common/app_error.h"
+#include "common/cp1251.h"
+#include "common/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString shownPath(const QString& resolved)
+{
+    return QDir::toNativeSeparators(resolved);
+}
+
+void openForReading(QFile& file)
+{
+    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly))
+        throw AppError::cannotOpen(shownPath(file.fileName()));
+}
+
+QByteArray readAtMost(QFile& file, qint64 cap)
+{
+    QByteArray text;
+    qint64 wanted = cap;
+    if (!file.isSequential())
+        wanted = qMin(wanted, file.size());
+    while (wanted > 0) {
+        const QByteArray chunk = file.read(wanted);
+        if (chunk.isEmpty())
+            break;
+        text += chunk;
+        wanted -= chunk.size();
+    }
+    return text;
+}
+
+void cutAtNul(QByteArray& text)
+{
+    const qsizetype nul = text.indexOf('\0');
+    if (nul >= 0)
+        text.truncate(nul);
+}
+
+} // namespace
+
+CappedFile readCapped(const QString& path, qint64 cap)
+{
+    QFile file(resolvePath(path));
+    openForReading(file);
+    CappedFile result;
+    result.size = file.size();
+    result.text = readAtMost(file, qMax<qint64>(cap, 0));
+    cutAtNul(result.text);
+    return result;
+}
+
+QByteArray readWhole(const QString& path)
+{
+    QFile file(resolvePath(path));
+    openForReading(file);
+    QByteArray text = file.readAll();
+    cutAtNul(text);
+    return text;
+}
+
+QByteArray readForRewrite(const QString& path)
+{
+    QFile file(resolvePath(path));
+    if (!file.exists())
+        return {};
+    openForReading(file);
+    return file.readAll();
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    const QString resolved = resolvePath(path);
+    QSaveFile file(resolved);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError::cannotCreate(shownPath(resolved));
+    // Without a commit the temporary file is discarded and the old file stays as it was.
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw AppError::unableToWrite(shownPath(resolved));
+}
+
+void writeLinesAtomically(const QString& path, const QStringList& lines)
+{
+    QString text;
+    qsizetype length = 0;
+    for (const QString& line : lines)
+        length += line.size() + 2;
+    text.reserve(length);
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    writeFileAtomically(path, toCp1251(text));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct CappedFile {
+    QByteArray text;  // at most the cap, cut before the first NUL byte
+    qint64 size = 0;  // the whole file's size in bytes
+};
+
+// Reads at most `cap` bytes; a missing or unreadable file throws "Cannot open file %s".
+CappedFile readCapped(const QString& path, qint64 cap);
+
+// Whole text of a small file (records, descriptors), cut at the first NUL.
+QByteArray readWhole(const QString& path);
+
+// The bytes as they are, NUL bytes included, for rewriting the file in place. A missing file is
+// empty; one that exists but cannot be read throws "Cannot open file %s", so it is never
+// replaced by a file that lost its content.
+QByteArray readForRewrite(const QString& path);
+
+// Lines end at CR LF, CR or LF; a break at the very end adds no empty line.
+QStringList splitLines(const QString& text);
+
+// Replaces the file whole through a temporary file in the same folder; on failure the old
+// file stays and AppError "Cannot create file %s" or "Unable to write to %s" is thrown.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// CP1251 text with CR LF after every line, the last included.
+void writeLinesAtomically(const QString& path, const QStringList& lines);

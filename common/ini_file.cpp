@@ -1,0 +1,195 @@
+#include "common/ini_file.h"
+
+#include "common/app_error.h"
+#include "common/cp1251.h"
+#include "common/file_text.h"
+#include "common/paths.h"
+#include "common/text_case.h"
+
+#include <QDir>
+#include <QStringView>
+
+namespace {
+
+constexpr qsizetype MaxValueLength = 2047;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+enum class LineKind { Blank, Section, Key, Other };
+
+struct ParsedLine {
+    LineKind kind = LineKind::Other;
+    QStringView name;   // section or key name, trimmed
+    QStringView value;  // key value, trimmed
+};
+
+ParsedLine parseLine(QStringView line)
+{
+    const QStringView content = trimmedBlanks(line);
+    if (content.isEmpty())
+        return {LineKind::Blank, {}, {}};
+    if (content.front() == u'[') {
+        const qsizetype close = content.indexOf(u']');
+        if (close < 0)
+            return {};
+        return {LineKind::Section, trimmedBlanks(content.sliced(1, close - 1)), {}};
+    }
+    if (content.front() == u';')
+        return {};
+    const qsizetype equals = content.indexOf(u'=');
+    if (equals < 0)
+        return {};
+    return {LineKind::Key, trimmedBlanks(content.first(equals)),
+            trimmedBlanks(content.sliced(equals + 1))};
+}
+
+// One line of a text: [start, end) is its content, `next` the start of the following line.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+};
+
+// Lines end at CR LF, CR or LF.
+template <class Visit>
+void forEachLine(const QString& text, Visit visit)
+{
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        qsizetype next = end;
+        if (next < n)
+            next += (text[next] == u'\r' && next + 1 < n && text[next + 1] == u'\n') ? 2 : 1;
+        if (!visit(LineSpan{start, end, next}))
+            return;
+        start = next;
+    }
+}
+
+} // namespace
+
+IniFile IniFile::load(const QString& path)
+{
+    try {
+        return fromBytes(readWhole(path));
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+IniFile IniFile::fromBytes(const QByteArray& bytes)
+{
+    IniFile ini;
+    const QString text = fromCp1251(bytes);
+    QHash<QString, QString>* current = nullptr;
+    forEachLine(text, [&](const LineSpan& span) {
+        const ParsedLine line = parseLine(QStringView(text).sliced(span.start, span.end - span.start));
+        if (line.kind == LineKind::Section) {
+            const QString name = lowerText(line.name.toString());
+            // A repeated section is skipped: its keys never shadow those of the first one.
+            current = ini.sections_.contains(name) ? nullptr : &ini.sections_[name];
+        } else if (line.kind == LineKind::Key && current != nullptr) {
+            const QString name = lowerText(line.name.toString());
+            if (!current->contains(name))
+                current->insert(name, line.value.first(qMin(line.value.size(), MaxValueLength)).toString());
+        }
+        return true;
+    });
+    return ini;
+}
+
+QString IniFile::value(const QString& section, const QString& key) const
+{
+    const auto found = sections_.constFind(lowerText(section));
+    if (found == sections_.constEnd())
+        return {};
+    return found->value(lowerText(key));
+}
+
+QString iniRead(const QString& path, const QString& section, const QString& key)
+{
+    return IniFile::load(path).value(section, key);
+}
+
+QByteArray iniWithValue(const QByteArray& file, const QString& section, const QString& key,
+                        const QString& value)
+{
+    QString text = fromCp1251(file);
+    const QString crlf = QStringLiteral("\r\n");
+
+    bool sectionFound = false;
+    bool inSection = false;
+    qsizetype insertAt = -1;  // just after the section's last non-blank line
+    bool insertNeedsBreak = false;
+    bool keyFound = false;
+    LineSpan keyLine;
+    QString storedKey;
+    forEachLine(text, [&](const LineSpan& span) {
+        const ParsedLine line = parseLine(QStringView(text).sliced(span.start, span.end - span.start));
+        if (line.kind == LineKind::Section) {
+            if (inSection)
+                return false;
+            if (equalsIgnoringCase(line.name.toString(), section)) {
+                sectionFound = inSection = true;
+                insertAt = span.next;
+                insertNeedsBreak = span.next == span.end;
+            }
+            return true;
+        }
+        if (!inSection)
+            return true;
+        if (line.kind == LineKind::Key && equalsIgnoringCase(line.name.toString(), key)) {
+            keyFound = true;
+            keyLine = span;
+            storedKey = line.name.toString();
+            return false;
+        }
+        if (line.kind != LineKind::Blank) {
+            insertAt = span.next;
+            insertNeedsBreak = span.next == span.end;
+        }
+        return true;
+    });
+
+    if (keyFound) {
+        // The stored spelling of the key stays; the line's own break is outside the span.
+        text.replace(keyLine.start, keyLine.end - keyLine.start, storedKey + u'=' + value);
+    } else if (sectionFound) {
+        const QString entry = key + u'=' + value + crlf;
+        text.insert(insertAt, insertNeedsBreak ? crlf + entry : entry);
+    } else {
+        if (!text.isEmpty() && !text.endsWith(u'\r') && !text.endsWith(u'\n'))
+            text += crlf;
+        text += u'[' + section + u']' + crlf + key + u'=' + value + crlf;
+    }
+    return toCp1251(text);
+}
+
+void iniWrite(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    const QString resolved = resolvePath(path);
+    // The settings code reports every failure here, a file that cannot be created included, as
+    // a failure to write.
+    try {
+        writeFileAtomically(resolved, iniWithValue(readForRewrite(resolved), section, key, value));
+    } catch (const AppError&) {
+        throw AppError::unableToWrite(QDir::toNativeSeparators(resolved));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// Profile-file semantics on CP1251 bytes: section and key names match ignoring case, a value is
+// the text after the first "=" trimmed of blanks and cut to 2047 characters, and anything missing
+// reads as the empty text.
+class IniFile final {
+public:
+    // A missing or unreadable file is an empty one.
+    static IniFile load(const QString& path);
+    static IniFile fromBytes(const QByteArray& bytes);
+
+    QString value(const QString& section, const QString& key) const;
+
+private:
+    // Lower-cased section name -> lower-cased key name -> value; only the first section of a
+    // name and the first key of a name in it count.
+    QHash<QString, QHash<QString, QString>> sections_;
+};
+
+// One-shot read of one value (opens, reads and closes the file).
+QString iniRead(const QString& path, const QString& section, const QString& key);
+
+// Writes one key: creates the file and the section (appended at the end) as needed, replaces an
+// existing value in its place and leaves every other line byte for byte as it was. The file is
+// replaced atomically; a failure throws "Unable to write to %s".
+void iniWrite(const QString& path, const QString& section, const QString& key, const QString& value);
+
+// The pure edit behind iniWrite.
+QByteArray iniWithValue(const QByteArray& file, const QString& section, const QString& key,
+                        const QString& value);

@@ -1,0 +1,80 @@
+#include "common/paths.h"
+
+#include "common/text_case.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+QString withForwardSlashes(const QString& path)
+{
+    QString result;
+    result.reserve(path.size());
+    for (QChar c : path) {
+        if (c == u'\\')
+            c = u'/';
+        if (c == u'/' && result.endsWith(u'/'))
+            continue;
+        result.append(c);
+    }
+    return result;
+}
+
+// The first entry of `folder` (sorted by name, hidden ones included) whose name equals `name`
+// ignoring case, or an empty text.
+QString matchingEntry(const QString& folder, const QString& name)
+{
+    const QStringList entries = QDir(folder.isEmpty() ? QStringLiteral(".") : folder)
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                   | QDir::NoDotAndDotDot,
+                                               QDir::Name);
+    for (const QString& entry : entries) {
+        if (equalsIgnoringCase(entry, name))
+            return entry;
+    }
+    return {};
+}
+
+} // namespace
+
+QString currentProgramFolder()
+{
+    const QString current = QDir::currentPath();
+    return current.endsWith(u'/') ? current : current + u'/';
+}
+
+QString resolvePath(const QString& path)
+{
+    const QString exact = withForwardSlashes(path);
+    if (exact.isEmpty() || QFileInfo::exists(exact))
+        return exact;
+
+    const QStringList parts = exact.split(u'/');
+    QString resolved = exact.startsWith(u'/') ? QStringLiteral("/") : QString();
+    for (qsizetype i = resolved.isEmpty() ? 0 : 1; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (part.isEmpty()) {  // a trailing separator
+            continue;
+        }
+        QString child = part;
+        if (!QFileInfo::exists(resolved + part)) {
+            child = matchingEntry(resolved, part);
+            if (child.isEmpty()) {
+                resolved += parts.mid(i).join(u'/');
+                return resolved;
+            }
+        }
+        resolved += child;
+        if (!last)
+            resolved += u'/';
+    }
+    return resolved;
+}
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo(resolvePath(path)).isFile();
+}

@@ -1,0 +1,47 @@
+#include "common/text_case.h"
+
+QChar lowerLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        return QChar(char16_t(u + 0x20));
+    if (u >= 0x0410 && u <= 0x042F)  // А..Я
+        return QChar(char16_t(u + 0x20));
+    // Ё and the other capitals of the code page (Ђ Ѓ Є Ѕ І Ї Ј Љ Њ Ћ Ќ Ў Џ); U+0400 and U+040D
+    // are not in it.
+    if (u >= 0x0401 && u <= 0x040F && u != 0x040D)
+        return QChar(char16_t(u + 0x50));
+    if (u == 0x0490)  // Ґ
+        return QChar(char16_t(0x0491));
+    return c;
+}
+
+QString lowerText(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        c = lowerLetter(c);
+    return result;
+}
+
+bool equalsIgnoringCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lowerLetter(a[i]) != lowerLetter(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool startsWithIgnoringCase(const QString& text, const QString& prefix)
+{
+    if (prefix.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        if (lowerLetter(text[i]) != lowerLetter(prefix[i]))
+            return false;
+    }
+    return true;
+}

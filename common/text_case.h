@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Case folding of the letters CP1251 holds: Latin A-Z and the Cyrillic alphabet with Ё/ё.
+// Every other character stays as it is.
+QChar lowerLetter(QChar c);
+QString lowerText(const QString& text);
+bool equalsIgnoringCase(const QString& a, const QString& b);
+bool startsWithIgnoringCase(const QString& text, const QString& prefix);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The descriptor of a module: the folder name + ".ini" inside the module folder.
+QString moduleDescriptorPath(const QString& programFolder, const QString& kindFolder, const QString& folder);
+
+// [Data] Title of the module's descriptor; empty when the descriptor or the key is missing.
+QString readModuleTitle(const QString& programFolder, const QString& kindFolder, const QString& folder);
+
+// The names found in a kind folder, grouped by first letter "a" to "z" (ignoring case), names of
+// one letter sorted ignoring case. Folders and plain files alike; hidden entries and names that do
+// not begin with a Latin letter are never found.
+QStringList listModuleFolders(const QString& programFolder, const QString& kindFolder);
+
+// The names of a folder list "a;b;" in order.
+QStringList folderListNames(const QString& folderList);
+
+// The first folder of the list whose title equals the caption exactly (same bytes, case counts).
+std::optional<QString> findFolderByTitle(const QString& programFolder, const QString& kindFolder,
+                                         const QString& folderList, const QString& caption);

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, testing and running Tiveran need.
+set -euo pipefail
+
+packages=(
+  g++ cmake make
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libjpeg-dev
+  fonts-dejavu-core fonts-liberation2
+  xvfb xauth xdotool imagemagick poppler-utils
+)
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A throw-away program folder. Text files are written in CP1251 with CR LF line ends, so a test
+// shows its data as ordinary string literals with "\n".
+class FixtureFolder final {
+public:
+    FixtureFolder();
+
+    // The folder with a trailing "/", as the program's ProgramFolder.
+    QString path() const;
+    QString filePath(const QString& relative) const;
+
+    // `relative` uses "/" separators; parent folders are created.
+    void writeText(const QString& relative, const QString& text) const;
+    void writeBytes(const QString& relative, const QByteArray& bytes) const;
+    void makeFolder(const QString& relative) const;
+    QByteArray readBytes(const QString& relative) const;
+    QString readText(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Makes the fixture the current directory for the lifetime of the object.
+class CurrentDirectory final {
+public:
+    explicit CurrentDirectory(const QString& path);
+    ~CurrentDirectory();
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    QString previous_;
+};

@@ -1,0 +1,153 @@
+#include "fixture_folder.h"
+#include "message_recorder.h"
+
+#include "app/main_window.h"
+#include "common/app_error.h"
+#include "modules/module_catalog.h"
+#include "ui/multi_row_tab_strip.h"
+
+#include <QtTest>
+
+namespace {
+
+void writeModule(const FixtureFolder& folder, const QString& kind, const QString& name, const QString& title)
+{
+    folder.writeText(kind + name + QLatin1Char('/') + name + QStringLiteral(".ini"),
+                     QStringLiteral("[Data]\nTitle=") + title + QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestModules final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsByFirstLetter_data();
+    void listsByFirstLetter();
+    void readsTitlesAndMissingDescriptors();
+    void findsFirstFolderWithExactTitle();
+    void folderNameWithSemicolonNeverMapsBack();
+    void windowFillsTabsInDiscoveryOrder();
+    void findWithoutSelectedTabIsAnError();
+};
+
+void TestModules::listsByFirstLetter_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("by first letter, case ignored")
+        << QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha"), QStringLiteral("beta")} << QStringList{}
+        << QStringList{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("Zeta")};
+    QTest::newRow("digit, underscore, Cyrillic and hidden never found")
+        << QStringList{QStringLiteral("1bible"), QStringLiteral("_nt"), QStringLiteral("библия"),
+                       QStringLiteral(".hidden"), QStringLiteral("ok")}
+        << QStringList{} << QStringList{QStringLiteral("ok")};
+    QTest::newRow("plain files count as modules")
+        << QStringList{QStringLiteral("bible")} << QStringList{QStringLiteral("readme.txt")}
+        << QStringList{QStringLiteral("bible"), QStringLiteral("readme.txt")};
+    QTest::newRow("same letter sorted ignoring case")
+        << QStringList{QStringLiteral("bz"), QStringLiteral("Ba"), QStringLiteral("bb")} << QStringList{}
+        << QStringList{QStringLiteral("Ba"), QStringLiteral("bb"), QStringLiteral("bz")};
+}
+
+void TestModules::listsByFirstLetter()
+{
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, expected);
+    FixtureFolder fixture;
+    for (const QString& name : folders)
+        fixture.makeFolder(QStringLiteral("Books/") + name);
+    for (const QString& name : files)
+        fixture.writeText(QStringLiteral("Books/") + name, QStringLiteral("text\n"));
+    QCOMPARE(listModuleFolders(fixture.path(), QStringLiteral("Books\\")), expected);
+}
+
+void TestModules::readsTitlesAndMissingDescriptors()
+{
+    FixtureFolder fixture;
+    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("brock"), QStringLiteral("Словарь Брокгауза"));
+    fixture.makeFolder(QStringLiteral("Dic/empty"));
+    fixture.writeText(QStringLiteral("Dic/readme.txt"), QStringLiteral("text\n"));
+    QCOMPARE(readModuleTitle(fixture.path(), QStringLiteral("Dic\\"), QStringLiteral("brock")),
+             QStringLiteral("Словарь Брокгауза"));
+    QCOMPARE(readModuleTitle(fixture.path(), QStringLiteral("Dic\\"), QStringLiteral("empty")), QString());
+    QCOMPARE(readModuleTitle(fixture.path(), QStringLiteral("Dic\\"), QStringLiteral("readme.txt")), QString());
+    QCOMPARE(listModuleFolders(fixture.path(), QStringLiteral("Missing\\")), QStringList());
+}
+
+void TestModules::findsFirstFolderWithExactTitle()
+{
+    FixtureFolder fixture;
+    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("a1"), QStringLiteral("Библия"));
+    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("b1"), QStringLiteral("Библия"));
+    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("c1"), QStringLiteral("БИБЛИЯ"));
+    const QString list = QStringLiteral("a1;b1;c1;");
+    QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), list, QStringLiteral("Библия")),
+             std::optional<QString>(QStringLiteral("a1")));
+    QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), list, QStringLiteral("БИБЛИЯ")),
+             std::optional<QString>(QStringLiteral("c1")));
+    QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), list, QStringLiteral("библия")),
+             std::nullopt);
+}
+
+void TestModules::folderNameWithSemicolonNeverMapsBack()
+{
+    FixtureFolder fixture;
+    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("a;b"), QStringLiteral("Разделённый"));
+    QCOMPARE(folderListNames(QStringLiteral("a;b;")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), QStringLiteral("a;b;"),
+                               QStringLiteral("Разделённый")),
+             std::nullopt);
+}
+
+void TestModules::windowFillsTabsInDiscoveryOrder()
+{
+    FixtureFolder fixture;
+    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("Zeta"), QStringLiteral("Зета"));
+    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("alpha"), QStringLiteral("Альфа"));
+    fixture.writeText(QStringLiteral("Books/readme.txt"), QStringLiteral("text\n"));
+    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
+    writeModule(fixture, QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
+    CurrentDirectory cwd(fixture.path());
+    MessageRecorder messages;
+
+    TGlOkno window;
+    window.state.ProgramFolder = fixture.path();
+    window.DiscoverModules(QStringLiteral("Books\\"), window.PerKnig, window.state.BookFolders);
+    window.DiscoverModules(QStringLiteral("Dic\\"), window.PerSlov, window.state.DictionaryFolders);
+
+    QCOMPARE(window.state.BookFolders, QStringLiteral("alpha;readme.txt;Zeta;"));
+    QCOMPARE(window.PerKnig->count(), 3);
+    QCOMPARE(window.PerKnig->caption(0), QStringLiteral("Альфа"));
+    QCOMPARE(window.PerKnig->caption(1), QString());
+    QCOMPARE(window.PerKnig->caption(2), QStringLiteral("Зета"));
+    QCOMPARE(window.state.DictionaryFolders, QStringLiteral("slovar;"));
+
+    window.PerKnig->setCurrentIndex(2);
+    QCOMPARE(window.FindModuleFolder(window.state.BookFolders, QStringLiteral("Books\\"), window.PerKnig),
+             std::optional<QString>(QStringLiteral("Zeta")));
+    window.PerKnig->setCurrentIndex(1);
+    QCOMPARE(window.FindModuleFolder(window.state.BookFolders, QStringLiteral("Books\\"), window.PerKnig),
+             std::optional<QString>(QStringLiteral("readme.txt")));
+}
+
+void TestModules::findWithoutSelectedTabIsAnError()
+{
+    FixtureFolder fixture;
+    CurrentDirectory cwd(fixture.path());
+    MessageRecorder messages;
+    TGlOkno window;
+    window.PerKom->addTab(QStringLiteral("Толкования"));
+    try {
+        window.FindModuleFolder(window.state.CommentaryFolders, QStringLiteral("Comment\\"), window.PerKom);
+        QFAIL("no error without a selected tab");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(), QStringLiteral("Failed to retrieve tab at index -1"));
+    }
+}
+
+QTEST_MAIN(TestModules)
+#include "test_modules.moc"

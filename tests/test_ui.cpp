@@ -1,0 +1,333 @@
+#include "ui/multi_row_tab_strip.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSet>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+
+namespace {
+
+const QStringList ModuleTitles = {
+    QStringLiteral("Синодальный перевод"), QStringLiteral("Новый Завет"),
+    QStringLiteral("Библия"),              QStringLiteral("Толковый словарь"),
+    QStringLiteral("Симфония"),            QString(),
+};
+
+// A shown host, so resizing the strip delivers its resize event at once.
+class StripHost final {
+public:
+    explicit StripHost(const QStringList& captions, int width = 2000, int height = 150)
+    {
+        host_.resize(4000, 400);
+        strip_ = new MultiRowTabStrip(&host_);
+        strip_->setGeometry(0, 0, width, height);
+        for (const QString& text : captions)
+            strip_->addTab(text);
+        host_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host_));
+    }
+
+    MultiRowTabStrip& strip() { return *strip_; }
+    void setWidth(int width) { strip_->resize(width, strip_->height()); }
+
+private:
+    QWidget host_;
+    MultiRowTabStrip* strip_ = nullptr;
+};
+
+QImage pixelsOf(MultiRowTabStrip& strip, const QRect& rect)
+{
+    return strip.grab(rect).toImage();
+}
+
+}  // namespace
+
+class TestUi final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void rowsFollowWidth_data();
+    void rowsFollowWidth();
+    void rowsWrapAtExactTabWidths();
+    void rowCountChangedOnlyOnChange();
+    void fontChangeRelayouts();
+    void selectedRowTouchesContent();
+
+    void setCurrentIndexFromCode();
+    void clickSelectsOtherTabOnly();
+    void arrowKeysMoveSelection();
+    void hoverHighlightsTab();
+
+    void indexOfCaption_data();
+    void indexOfCaption();
+    void captionOutOfRange();
+    void clearResetsEverything();
+};
+
+void TestUi::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void TestUi::rowsFollowWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("severalRows");
+    QTest::newRow("narrow") << 200 << true;
+    QTest::newRow("wide") << 2000 << false;
+}
+
+// Tabs lie at the bottom, 18 high, in whole rows, and never stick out of the strip unless a
+// single tab is wider than it.
+void TestUi::rowsFollowWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, severalRows);
+    StripHost host(ModuleTitles, width);
+    MultiRowTabStrip& strip = host.strip();
+
+    QCOMPARE(strip.rowCount() > 1, severalRows);
+    const int tabTop = strip.height() - strip.rowCount() * MultiRowTabStrip::TabHeight;
+    QSet<int> rowTops;
+    for (int i = 0; i < strip.count(); ++i) {
+        const QRect r = strip.tabRect(i);
+        QCOMPARE(r.height(), MultiRowTabStrip::TabHeight);
+        QVERIFY2(r.width() >= 20, qPrintable(QString::number(i)));
+        QVERIFY(r.top() >= tabTop);
+        QVERIFY(r.bottom() < strip.height());
+        QVERIFY((r.top() - tabTop) % MultiRowTabStrip::TabHeight == 0);
+        QVERIFY(r.right() < strip.width() || r.left() == 0);
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!r.intersects(strip.tabRect(j)));
+        rowTops.insert(r.top());
+    }
+    QCOMPARE(rowTops.size(), strip.rowCount());
+}
+
+void TestUi::rowsWrapAtExactTabWidths()
+{
+    const QString same = QStringLiteral("Библия");
+    StripHost host({same, same, same});
+    MultiRowTabStrip& strip = host.strip();
+    const int w = strip.tabRect(0).width();
+
+    const QList<std::pair<int, int>> widthToRows = {
+        {3 * w, 1}, {3 * w - 1, 2}, {2 * w, 2}, {2 * w - 1, 3}, {w - 1, 3}, {10, 3}, {3 * w, 1},
+    };
+    for (const auto& [width, rows] : widthToRows) {
+        host.setWidth(width);
+        QVERIFY2(strip.rowCount() == rows, qPrintable(QString::number(width)));
+    }
+}
+
+void TestUi::rowCountChangedOnlyOnChange()
+{
+    const QString same = QStringLiteral("Новый Завет");
+    StripHost host({same, same});
+    MultiRowTabStrip& strip = host.strip();
+    const int w = strip.tabRect(0).width();
+    QSignalSpy spy(&strip, &MultiRowTabStrip::rowCountChanged);
+
+    host.setWidth(2 * w);
+    host.setWidth(2 * w + 50);
+    QCOMPARE(spy.count(), 0);
+    host.setWidth(2 * w - 1);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 2);
+    host.setWidth(w + 5);
+    QCOMPARE(spy.count(), 1);
+
+    strip.addTab(same);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 3);
+    QCOMPARE(strip.rowCount(), 3);
+
+    strip.setCurrentIndex(2);  // moves rows, keeps their number
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestUi::fontChangeRelayouts()
+{
+    StripHost host(ModuleTitles);
+    MultiRowTabStrip& strip = host.strip();
+    int oneRow = 0;
+    for (int i = 0; i < strip.count(); ++i)
+        oneRow += strip.tabRect(i).width();
+    host.setWidth(oneRow);
+    QCOMPARE(strip.rowCount(), 1);
+    const int before = strip.tabRect(0).width();
+    QSignalSpy spy(&strip, &MultiRowTabStrip::rowCountChanged);
+
+    QFont big = strip.font();
+    big.setPointSizeF(big.pointSizeF() * 2);
+    strip.setFont(big);
+
+    QVERIFY(strip.tabRect(0).width() > before);
+    QVERIFY(strip.rowCount() > 1);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestUi::selectedRowTouchesContent()
+{
+    StripHost host(ModuleTitles, 200);
+    MultiRowTabStrip& strip = host.strip();
+    QVERIFY(strip.rowCount() > 1);
+    const int tabTop = strip.height() - strip.rowCount() * MultiRowTabStrip::TabHeight;
+    const int last = strip.count() - 1;
+    QVERIFY(strip.tabRect(last).top() > tabTop);
+    QCOMPARE(strip.tabRect(0).top(), tabTop);
+
+    strip.setCurrentIndex(last);
+    QCOMPARE(strip.tabRect(last).top(), tabTop);
+    QVERIFY(strip.tabRect(0).top() > tabTop);
+}
+
+void TestUi::setCurrentIndexFromCode()
+{
+    StripHost host(ModuleTitles);
+    MultiRowTabStrip& strip = host.strip();
+    QSignalSpy spy(&strip, &MultiRowTabStrip::tabChangedByUser);
+    QCOMPARE(strip.currentIndex(), -1);
+
+    strip.setCurrentIndex(3);
+    QCOMPARE(strip.currentIndex(), 3);
+    strip.setCurrentIndex(strip.count());
+    QCOMPARE(strip.currentIndex(), 3);
+    strip.setCurrentIndex(-2);
+    QCOMPARE(strip.currentIndex(), 3);
+    strip.setCurrentIndex(-1);
+    QCOMPARE(strip.currentIndex(), -1);
+    strip.addTab(QStringLiteral("Апокрифы"));
+    QCOMPARE(strip.currentIndex(), -1);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestUi::clickSelectsOtherTabOnly()
+{
+    StripHost host(ModuleTitles, 200);
+    MultiRowTabStrip& strip = host.strip();
+    QSignalSpy spy(&strip, &MultiRowTabStrip::tabChangedByUser);
+    const int empty = strip.count() - 1;  // the tab without a caption, in a lower row
+    strip.setCurrentIndex(0);
+
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(empty).center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), empty);
+    QCOMPARE(strip.currentIndex(), empty);
+
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(empty).center());
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(5, 5));  // above the tabs
+    QTest::mouseClick(&strip, Qt::RightButton, {}, strip.tabRect(0).center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(strip.currentIndex(), empty);
+
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(1).center());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toInt(), 1);
+}
+
+void TestUi::arrowKeysMoveSelection()
+{
+    StripHost host({QStringLiteral("Библия"), QStringLiteral("Симфония")});
+    MultiRowTabStrip& strip = host.strip();
+    QSignalSpy spy(&strip, &MultiRowTabStrip::tabChangedByUser);
+
+    QTest::keyClick(&strip, Qt::Key_Right);
+    QTest::keyClick(&strip, Qt::Key_Right);
+    QTest::keyClick(&strip, Qt::Key_Right);  // already at the last tab
+    QCOMPARE(strip.currentIndex(), 1);
+    QTest::keyClick(&strip, Qt::Key_Left);
+    QTest::keyClick(&strip, Qt::Key_Left);
+    QCOMPARE(strip.currentIndex(), 0);
+
+    const QList<int> emitted = {0, 1, 0};
+    QCOMPARE(spy.count(), emitted.size());
+    for (int i = 0; i < emitted.size(); ++i)
+        QCOMPARE(spy.at(i).at(0).toInt(), emitted[i]);
+}
+
+void TestUi::hoverHighlightsTab()
+{
+    StripHost host(ModuleTitles);
+    MultiRowTabStrip& strip = host.strip();
+    const QRect tab = strip.tabRect(1);
+    const QImage plain = pixelsOf(strip, tab);
+
+    QTest::mouseMove(&strip, tab.center());
+    QVERIFY(pixelsOf(strip, tab) != plain);
+
+    QTest::mouseMove(&strip, QPoint(5, 5));
+    QCOMPARE(pixelsOf(strip, tab), plain);
+
+    QTest::mouseMove(&strip, tab.center());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&strip, &leave);
+    QCOMPARE(pixelsOf(strip, tab), plain);
+}
+
+void TestUi::indexOfCaption_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("cyrillic lower") << QStringLiteral("библия") << 0;
+    QTest::newRow("yo upper") << QStringLiteral("ЁЖ") << 1;
+    QTest::newRow("latin upper") << QStringLiteral("GENESIS") << 2;
+    QTest::newRow("exact") << QStringLiteral("Genesis") << 2;
+    QTest::newRow("ye is not yo") << QStringLiteral("еж") << -1;
+    QTest::newRow("prefix only") << QStringLiteral("Библ") << -1;
+    QTest::newRow("longer") << QStringLiteral("Библия ") << -1;
+    QTest::newRow("empty") << QString() << -1;
+}
+
+void TestUi::indexOfCaption()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    StripHost host({QStringLiteral("Библия"), QStringLiteral("ёж"), QStringLiteral("Genesis"),
+                    QStringLiteral("БИБЛИЯ")});
+    QCOMPARE(host.strip().indexOfCaption(text), index);
+}
+
+void TestUi::captionOutOfRange()
+{
+    StripHost host({QStringLiteral("Библия")});
+    MultiRowTabStrip& strip = host.strip();
+    QCOMPARE(strip.caption(0), QStringLiteral("Библия"));
+    QVERIFY(strip.caption(1).isEmpty());
+    QVERIFY(strip.caption(-1).isEmpty());
+    QVERIFY(strip.tabRect(1).isNull());
+}
+
+void TestUi::clearResetsEverything()
+{
+    StripHost host(ModuleTitles, 200);
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(2);
+    QVERIFY(strip.rowCount() > 1);
+    QSignalSpy rows(&strip, &MultiRowTabStrip::rowCountChanged);
+    QSignalSpy user(&strip, &MultiRowTabStrip::tabChangedByUser);
+    const QPoint formerTab = strip.tabRect(3).center();
+
+    strip.clear();
+    QCOMPARE(strip.count(), 0);
+    QCOMPARE(strip.currentIndex(), -1);
+    QCOMPARE(strip.rowCount(), 1);
+    QCOMPARE(rows.count(), 1);
+    QCOMPARE(rows.at(0).at(0).toInt(), 1);
+    QVERIFY(strip.tabRect(0).isNull());
+
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, formerTab);
+    QTest::keyClick(&strip, Qt::Key_Right);
+    QCOMPARE(user.count(), 0);
+
+    strip.addTab(QStringLiteral("Библия"));
+    QCOMPARE(strip.currentIndex(), -1);
+    QCOMPARE(strip.rowCount(), 1);
+}
+
+QTEST_MAIN(TestUi)
+#include "test_ui.moc"

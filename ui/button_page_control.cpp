@@ -1,0 +1,107 @@
+#include "button_page_control.h"
+
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+
+namespace {
+constexpr int ButtonHeight = 22;
+constexpr int Gap = 2;
+}
+
+ButtonPageControl::ButtonPageControl(QWidget* parent) : QWidget(parent), pages_(new QStackedWidget(this))
+{
+}
+
+void ButtonPageControl::addPage(QWidget* page, const QIcon& icon, const QString& caption)
+{
+    const int index = int(buttons_.size());
+    auto* button = new QToolButton(this);
+    button->setIcon(icon);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::TabFocus);
+    connect(button, &QToolButton::clicked, this, [this, index] {
+        if (index == currentIndex()) {
+            buttons_[index]->setChecked(true);
+            return;
+        }
+        showPage(index);
+        Q_EMIT pageChangedByUser(index);
+    });
+    buttons_.append(button);
+    pages_->addWidget(page);
+    if (index == 0)
+        showPage(0);
+    placeButtons();
+}
+
+int ButtonPageControl::count() const
+{
+    return int(buttons_.size());
+}
+
+QString ButtonPageControl::caption(int index) const
+{
+    return index >= 0 && index < count() ? buttons_[index]->text() : QString();
+}
+
+QWidget* ButtonPageControl::page(int index) const
+{
+    return pages_->widget(index);
+}
+
+int ButtonPageControl::currentIndex() const
+{
+    return pages_->currentIndex();
+}
+
+void ButtonPageControl::setCurrentIndex(int index)
+{
+    if (index >= 0 && index < count())
+        showPage(index);
+}
+
+void ButtonPageControl::showPage(int index)
+{
+    pages_->setCurrentIndex(index);
+    for (int i = 0; i < count(); ++i)
+        buttons_[i]->setChecked(i == index);
+}
+
+QSize ButtonPageControl::minimumSizeHint() const
+{
+    return {60, ButtonHeight * 2 + 40};
+}
+
+QSize ButtonPageControl::sizeHint() const
+{
+    return {208, 300};
+}
+
+void ButtonPageControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+// Buttons run left to right and start a new row when the next one does not fit.
+void ButtonPageControl::placeButtons()
+{
+    const int available = width();
+    int x = 0;
+    int y = 0;
+    for (QToolButton* button : buttons_) {
+        const int w = qMin(button->sizeHint().width(), available);
+        if (x > 0 && x + w > available) {
+            x = 0;
+            y += ButtonHeight + Gap;
+        }
+        button->setGeometry(x, y, w, ButtonHeight);
+        x += w + Gap;
+    }
+    buttonAreaHeight_ = buttons_.isEmpty() ? 0 : y + ButtonHeight + Gap;
+    pages_->setGeometry(0, buttonAreaHeight_, width(), qMax(0, height() - buttonAreaHeight_));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+class QPainter;
+
+// A tab strip with its tabs at the bottom that grows a further row of tabs whenever the tabs no
+// longer fit in the rows it has (QTabBar has no rows). The area above the tabs belongs to the
+// children the window places there. As with native multi-row tabs, the row holding the selected
+// tab is moved next to that area.
+class MultiRowTabStrip final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int TabHeight = 18;
+
+    explicit MultiRowTabStrip(QWidget* parent = nullptr);
+
+    void addTab(const QString& caption);
+    void clear();
+    int count() const;
+    QString caption(int index) const;  // empty for an index out of range
+
+    // First tab whose caption equals `text` ignoring Latin and Cyrillic case, or -1.
+    int indexOfCaption(const QString& text) const;
+
+    // -1 when no tab is selected. Selecting from code never emits tabChangedByUser.
+    // -1 deselects; any other index out of range is ignored.
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+
+    int rowCount() const;
+    int tabHeight() const { return TabHeight; }
+
+    // Where the tab is drawn now; empty for an index out of range.
+    QRect tabRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // Only for a change the user makes with the mouse or keyboard.
+    void tabChangedByUser(int index);
+    // The number of rows changed, so the children above the tabs need new heights.
+    void rowCountChanged(int rows);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct TabPlace {
+        QRect rect;
+        int row = 0;  // in the order of filling, before the selected row is moved to the top
+    };
+
+    void relayout();
+    void placeRows();
+    int tabAt(const QPoint& point) const;
+    int tabWidth(const QString& caption) const;
+    void selectByUser(int index);
+    void setHovered(int index);
+    void drawTab(QPainter& painter, int index) const;
+
+    QStringList captions_;
+    QList<TabPlace> places_;
+    int current_ = -1;
+    int hovered_ = -1;
+    int rows_ = 1;
+};
