@@ -200,6 +200,8 @@ public:
     void LoadRecordLabels(const QString& file, QListWidget* list);
     void ShowRandomWord();
     void AddJournalEntry();
+    void UpdateJournalListWidth();
+    void ShowPartCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
 
     // The tree's change handler is detached while the tree is refilled or destroyed.
     void AttachTreeChange();

@@ -27,6 +27,7 @@ void TGlOkno::NaytiClick() {}
 
 // Commentaries and parallel passages.
 void TGlOkno::PerKomChange() {}
+void TGlOkno::ShowPartCommentary(int, const QString&, bool, const QString&) {}
 void TGlOkno::SpisParMestDblClick() {}
 void TGlOkno::SpisParMestKeyDown(int) {}
 
@@ -52,6 +53,7 @@ void TGlOkno::SpisStihKeyDown(int) {}
 // Journal and bookmarks.
 void TGlOkno::LoadRecordLabels(const QString&, QListWidget*) {}
 void TGlOkno::AddJournalEntry() {}
+void TGlOkno::UpdateJournalListWidth() {}
 void TGlOkno::ZHurZakChange() {}
 void TGlOkno::SpisZHurZapisDblClick() {}
 void TGlOkno::SpisZHurZapisKeyDown(int) {}
