@@ -21,21 +21,26 @@ MultiRowTabStrip::MultiRowTabStrip(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    relayout();
 }
 
 void MultiRowTabStrip::addTab(const QString& caption)
 {
     captions_.append(caption);
-    relayout();
+    places_.append({});
+    places_.last().width = tabWidth(caption);
+    placeTab(count() - 1);
+    updateRowCount();
+    update();
 }
 
 void MultiRowTabStrip::clear()
 {
     captions_.clear();
+    places_.clear();
     current_ = -1;
     hovered_ = -1;
-    relayout();
+    updateRowCount();
+    update();
 }
 
 int MultiRowTabStrip::count() const
@@ -67,7 +72,7 @@ void MultiRowTabStrip::setCurrentIndex(int index)
     if (index < -1 || index >= count() || index == current_)
         return;
     current_ = index;
-    placeRows();
+    update();
 }
 
 int MultiRowTabStrip::rowCount() const
@@ -75,16 +80,24 @@ int MultiRowTabStrip::rowCount() const
     return rows_;
 }
 
+// The selected tab's row is drawn next to the page and the rows after it follow in turn, as
+// native multi-row tabs do.
 QRect MultiRowTabStrip::tabRect(int index) const
 {
-    return index >= 0 && index < places_.size() ? places_[index].rect : QRect();
+    if (index < 0 || index >= count())
+        return {};
+    const TabPlace& place = places_[index];
+    const int selectedRow = current_ >= 0 ? places_[current_].row : 0;
+    const int shownRow = (place.row - selectedRow + rows_) % rows_;
+    const int top = height() - (rows_ - shownRow) * TabHeight;
+    return {place.left, top, place.width, TabHeight};
 }
 
 QSize MultiRowTabStrip::sizeHint() const
 {
     int oneRow = 0;
-    for (const QString& text : captions_)
-        oneRow += tabWidth(text);
+    for (const TabPlace& place : places_)
+        oneRow += place.width;
     return {qMax(oneRow, 200), TabHeight + 100};
 }
 
@@ -98,45 +111,46 @@ int MultiRowTabStrip::tabWidth(const QString& caption) const
     return qMax(fontMetrics().horizontalAdvance(caption) + CaptionPadding, MinimumTabWidth);
 }
 
-void MultiRowTabStrip::relayout()
+// A tab that does not fit after the one before it starts a new row; a tab wider than the
+// whole strip still gets a row of its own.
+void MultiRowTabStrip::placeTab(int index)
 {
-    places_.resize(captions_.size());
-    int row = 0;
-    int x = 0;
-    for (int i = 0; i < count(); ++i) {
-        const int w = tabWidth(captions_[i]);
-        if (x > 0 && x + w > width()) {
-            ++row;
-            x = 0;
-        }
-        places_[i].row = row;
-        places_[i].rect = QRect(x, 0, w, TabHeight);
-        x += w;
+    TabPlace& place = places_[index];
+    place.left = 0;
+    place.row = 0;
+    if (index == 0)
+        return;
+    const TabPlace& before = places_[index - 1];
+    const int right = before.left + before.width;
+    if (right + place.width > width()) {
+        place.row = before.row + 1;
+    } else {
+        place.left = right;
+        place.row = before.row;
     }
-    const int rows = row + 1;
-    const bool changed = rows != rows_;
-    rows_ = rows;
-    placeRows();
-    if (changed)
-        Q_EMIT rowCountChanged(rows_);
 }
 
-// Rows are rotated, not reordered, so the rows keep their cyclic order around the selected one.
-void MultiRowTabStrip::placeRows()
+void MultiRowTabStrip::placeTabs()
 {
-    const int selectedRow = current_ >= 0 ? places_[current_].row : 0;
-    const int top = height() - rows_ * TabHeight;
-    for (TabPlace& place : places_) {
-        const int shown = (place.row - selectedRow + rows_) % rows_;
-        place.rect.moveTop(top + shown * TabHeight);
-    }
+    for (int i = 0; i < count(); ++i)
+        placeTab(i);
+    updateRowCount();
     update();
+}
+
+void MultiRowTabStrip::updateRowCount()
+{
+    const int rows = places_.isEmpty() ? 1 : places_.last().row + 1;
+    if (rows == rows_)
+        return;
+    rows_ = rows;
+    Q_EMIT rowCountChanged(rows_);
 }
 
 int MultiRowTabStrip::tabAt(const QPoint& point) const
 {
-    for (int i = 0; i < places_.size(); ++i) {
-        if (places_[i].rect.contains(point))
+    for (int i = 0; i < count(); ++i) {
+        if (tabRect(i).contains(point))
             return i;
     }
     return -1;
@@ -147,7 +161,7 @@ void MultiRowTabStrip::selectByUser(int index)
     if (index < 0 || index >= count() || index == current_)
         return;
     current_ = index;
-    placeRows();
+    update();
     Q_EMIT tabChangedByUser(index);
 }
 
@@ -165,8 +179,8 @@ void MultiRowTabStrip::drawTab(QPainter& painter, int index) const
 {
     const QPalette& colours = palette();
     const bool selected = index == current_;
-    const QRect tab = selected ? places_[index].rect.adjusted(0, -1, 0, 0)
-                               : places_[index].rect.adjusted(0, 0, 0, -2);
+    const QRect tab = selected ? tabRect(index).adjusted(0, -1, 0, 0)
+                               : tabRect(index).adjusted(0, 0, 0, -2);
 
     QColor face = colours.color(QPalette::Button);
     if (!selected)
@@ -213,14 +227,17 @@ void MultiRowTabStrip::paintEvent(QPaintEvent*)
 void MultiRowTabStrip::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    relayout();
+    placeTabs();
 }
 
 void MultiRowTabStrip::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        relayout();
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        for (int i = 0; i < count(); ++i)
+            places_[i].width = tabWidth(captions_[i]);
+        placeTabs();
+    }
 }
 
 void MultiRowTabStrip::mousePressEvent(QMouseEvent* event)
@@ -229,9 +246,10 @@ void MultiRowTabStrip::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
         return;
     }
-    selectByUser(tabAt(event->position().toPoint()));
-    // The selected row may have moved under the pointer.
-    setHovered(tabAt(event->position().toPoint()));
+    const QPoint point = event->position().toPoint();
+    selectByUser(tabAt(point));
+    // The selected tab's row may have moved under the pointer.
+    setHovered(tabAt(point));
 }
 
 void MultiRowTabStrip::mouseMoveEvent(QMouseEvent* event)

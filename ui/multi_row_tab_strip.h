@@ -57,13 +57,17 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // A tab's place in the rows as they are filled; where each row is drawn follows from the
+    // selection (tabRect), so selecting needs no new layout.
     struct TabPlace {
-        QRect rect;
-        int row = 0;  // in the order of filling, before the selected row is moved to the top
+        int left = 0;
+        int width = 0;
+        int row = 0;
     };
 
-    void relayout();
-    void placeRows();
+    void placeTab(int index);
+    void placeTabs();
+    void updateRowCount();
     int tabAt(const QPoint& point) const;
     int tabWidth(const QString& caption) const;
     void selectByUser(int index);
