@@ -26,8 +26,7 @@ MultiRowTabStrip::MultiRowTabStrip(QWidget* parent) : QWidget(parent)
 void MultiRowTabStrip::addTab(const QString& caption)
 {
     captions_.append(caption);
-    places_.append({});
-    places_.last().width = tabWidth(caption);
+    places_.append(TabPlace{0, tabWidth(caption), 0});
     placeTab(count() - 1);
     updateRowCount();
     update();
