@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "common/ini_file.h"
-#include "common/paths.h"
 #include "ui/multi_row_tab_strip.h"
 
 #include <QFrame>
@@ -19,11 +18,6 @@ int storedTabIndex(const MultiRowTabStrip* tabs, const QString& title)
 }
 
 } // namespace
-
-void TGlOkno::FormCreate()
-{
-    state.ProgramFolder = currentProgramFolder();
-}
 
 void TGlOkno::FormShow()
 {
@@ -52,7 +46,9 @@ void TGlOkno::FormShow()
         if (SpisZHurZapis->count() > 0) {
             SpisZHurZapis->setCurrentRow(0);
             SpisZHurZapisDblClick();
-        } else {
+        }
+        // No journal, or a newest entry whose module is gone: the first module opens.
+        if (state.CurrentBook.isEmpty()) {
             PerKnig->setCurrentIndex(0);
             PerKnigChange();
         }

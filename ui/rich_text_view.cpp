@@ -1,4 +1,27 @@
-#include "rich_text_view.h"
+#include "ui/rich_text_view.h"
+
+#include "common/text_case.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+// Far blocks are laid out lazily; their lines exist only once the layout is forced.
+int linesOf(const QTextBlock& block)
+{
+    block.document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    return layout == nullptr ? 1 : qMax(1, layout->lineCount());
+}
+
+} // namespace
 
 RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
 {
@@ -7,4 +30,201 @@ RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::ArrowCursor);
+}
+
+void RichTextView::applyDefaultFormat()
+{
+    QTextCharFormat format;
+    format.setFont(font(), QTextCharFormat::FontPropertiesAll);
+    format.setForeground(palette().color(QPalette::Text));
+    setCurrentCharFormat(format);
+}
+
+void RichTextView::replaceText(const QString& text)
+{
+    setPlainText(text);
+}
+
+QString RichTextView::wholeText() const
+{
+    QString text = document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+int RichTextView::textLength() const
+{
+    return document()->characterCount() - 1;
+}
+
+void RichTextView::setDefaultFormat(const QString& family, bool bold, bool italic, qreal pointSize,
+                                    const QColor& colour)
+{
+    QFont face(family);
+    face.setBold(bold);
+    face.setItalic(italic);
+    if (pointSize > 0)
+        face.setPointSizeF(pointSize);
+    setFont(face);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, colour);
+    setPalette(colours);
+}
+
+void RichTextView::setBackgroundColour(const QColor& colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colour);
+    setPalette(colours);
+}
+
+qreal RichTextView::defaultSize() const
+{
+    const qreal points = font().pointSizeF();
+    return points > 0 ? points : QFontInfo(font()).pointSizeF();
+}
+
+int RichTextView::clamped(int position) const
+{
+    return qBound(0, position, textLength());
+}
+
+void RichTextView::selectRange(int start, int length)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(clamped(start));
+    cursor.setPosition(clamped(start + length), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void RichTextView::setCaret(int position)
+{
+    selectRange(position, 0);
+}
+
+int RichTextView::caretPosition() const
+{
+    return textCursor().position();
+}
+
+int RichTextView::selectionStart() const
+{
+    return textCursor().selectionStart();
+}
+
+int RichTextView::selectionLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+QString RichTextView::selectedText() const
+{
+    QString text = textCursor().selectedText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
+void RichTextView::deleteSelection()
+{
+    QTextCursor cursor = textCursor();
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+}
+
+void RichTextView::mergeIntoSelection(const QTextCharFormat& format)
+{
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(format);
+}
+
+void RichTextView::setSelectionSize(qreal pointSize)
+{
+    QTextCharFormat format;
+    format.setFontPointSize(pointSize);
+    mergeIntoSelection(format);
+}
+
+void RichTextView::setSelectionColour(const QColor& colour)
+{
+    QTextCharFormat format;
+    format.setForeground(colour);
+    mergeIntoSelection(format);
+}
+
+void RichTextView::setSelectionStyle(const TextStyle& style)
+{
+    QTextCharFormat format;
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style.italic);
+    format.setFontUnderline(style.underline);
+    format.setFontStrikeOut(style.strikeOut);
+    mergeIntoSelection(format);
+}
+
+int RichTextView::find(const QString& text, int from, int to, bool matchCase) const
+{
+    if (text.isEmpty() || from < 0 || from > textLength())
+        return -1;
+    const QString wanted = matchCase ? text : lowerText(text);
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        const QString line = matchCase ? block.text() : lowerText(block.text());
+        const qsizetype offset = line.indexOf(wanted, qMax(0, from - block.position()));
+        if (offset >= 0) {
+            const int start = block.position() + int(offset);
+            return start + wanted.size() <= to ? start : -1;
+        }
+    }
+    return -1;
+}
+
+int RichTextView::lineCount() const
+{
+    int count = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        count += linesOf(block);
+    return count;
+}
+
+int RichTextView::lineStart(int line) const
+{
+    if (line < 0)
+        return -1;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const int lines = linesOf(block);
+        if (line < lines) {
+            const QTextLayout* layout = block.layout();
+            if (layout == nullptr || layout->lineCount() == 0)
+                return block.position();
+            return block.position() + layout->lineAt(line).textStart();
+        }
+        line -= lines;
+    }
+    return -1;
+}
+
+int RichTextView::lineOfPosition(int position) const
+{
+    const QTextBlock target = document()->findBlock(clamped(position));
+    int line = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && block != target; block = block.next())
+        line += linesOf(block);
+    linesOf(target);
+    const QTextLayout* layout = target.layout();
+    if (layout != nullptr && layout->lineCount() > 0)
+        line += qMax(0, layout->lineForTextPosition(clamped(position) - target.position()).lineNumber());
+    return line;
+}
+
+void RichTextView::scrollCaretIntoView()
+{
+    ensureCursorVisible();
 }

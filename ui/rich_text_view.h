@@ -2,11 +2,65 @@
 
 #include <QTextEdit>
 
+class QColor;
+class QTextCharFormat;
+
+// Bold, italic, underline and strike-out: a style is always set as a whole.
+struct TextStyle {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
 // The read-only rich-text view of the book text, the article, the commentary and the search
-// results: plain text put in whole, then ranges styled by position.
+// results: plain text put in whole, then ranges styled by position. Positions index wholeText():
+// the document's own characters, where a line break of the text put in is one character.
 class RichTextView final : public QTextEdit {
     Q_OBJECT
 
 public:
     explicit RichTextView(QWidget* parent = nullptr);
+
+    // Emptying is QTextEdit::clear(); the read-only switch is QTextEdit::setReadOnly().
+
+    // The default format (the widget's font and text colour) becomes the format of the text
+    // put in next, whatever was styled before.
+    void applyDefaultFormat();
+    // Runs textChanged, as every change of the text does.
+    void replaceText(const QString& text);
+    // Paragraph breaks read as "\n"; no-break spaces stay as they are.
+    QString wholeText() const;
+    int textLength() const;
+
+    void setDefaultFormat(const QString& family, bool bold, bool italic, qreal pointSize, const QColor& colour);
+    void setBackgroundColour(const QColor& colour);
+    qreal defaultSize() const;
+
+    // Positions outside the text are moved to its nearest end.
+    void selectRange(int start, int length);
+    void setCaret(int position);
+    int caretPosition() const;
+    int selectionStart() const;
+    int selectionLength() const;
+    QString selectedText() const;
+    void deleteSelection();
+
+    void setSelectionSize(qreal pointSize);
+    void setSelectionColour(const QColor& colour);
+    void setSelectionStyle(const TextStyle& style);
+
+    // The start of the first match lying wholly within [from, to), or -1. Without matchCase,
+    // Latin and Cyrillic letters compare ignoring case. A match never spans a line break.
+    int find(const QString& text, int from, int to, bool matchCase) const;
+
+    // Lines as laid out in the view, wrapped lines counted, from 0.
+    int lineCount() const;
+    int lineStart(int line) const;
+    int lineOfPosition(int position) const;
+    void scrollCaretIntoView();
+
+private:
+    int clamped(int position) const;
+    void mergeIntoSelection(const QTextCharFormat& format);
 };

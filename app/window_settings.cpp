@@ -1,0 +1,168 @@
+#include "app/main_window.h"
+
+#include "app/panel_sizes.h"
+#include "app/settings_file.h"
+#include "app/text_format.h"
+#include "common/ini_file.h"
+#include "common/paths.h"
+#include "common/strict_int.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace {
+
+// Everything FormCreate uses, read as text before any of it is applied.
+struct StoredWindow {
+    QString top;
+    QString left;
+    QString width;
+    QString height;
+    QString state;
+    QString position;
+    QString panelLeft;
+    QString panelRight;
+    QString leftLower;
+    QString rightLower;
+    QString leftVisible;
+    std::array<TextFormat, 3> formats;
+};
+
+StoredWindow readStoredWindow(const QString& path)
+{
+    using namespace SettingsKey;
+    const IniFile file = IniFile::load(path);
+    StoredWindow stored;
+    stored.top = file.value(MainWindow, Top);
+    stored.left = file.value(MainWindow, Left);
+    stored.width = file.value(MainWindow, Width);
+    stored.height = file.value(MainWindow, Height);
+    stored.state = file.value(MainWindow, State);
+    stored.position = file.value(MainWindow, Position);
+    stored.panelLeft = file.value(Panels, Left);
+    stored.panelRight = file.value(Panels, Right);
+    stored.leftLower = file.value(Panels, LeftLower);
+    stored.rightLower = file.value(Panels, RightLower);
+    stored.leftVisible = file.value(Panels, LeftVisible);
+    for (std::size_t i = 0; i < FormatGroups.size(); ++i)
+        stored.formats[i] = readTextFormat(file, FormatGroups[i]);
+    return stored;
+}
+
+// How much larger the outer frame is than the client area. The native window is made first, so
+// the frame is known wherever the platform can tell it before the window is shown.
+QSize frameExtra(QWidget* window)
+{
+    window->winId();
+    return window->frameGeometry().size() - window->size();
+}
+
+int clientLength(int outer, int extra)
+{
+    return int(std::clamp<qint64>(qint64(outer) - extra, 0, QWIDGETSIZE_MAX));
+}
+
+// Top, left, height and width in that order, each converted just before it is set, so a bad one
+// leaves those before it applied.
+void applyInstalledPlacement(QWidget* window, const StoredWindow& stored)
+{
+    const int top = toIntStrict(stored.top);
+    const QSize extra = frameExtra(window);
+    window->move(window->pos().x(), top);
+    const int left = toIntStrict(stored.left);
+    window->move(left, window->pos().y());
+    const int height = toIntStrict(stored.height);
+    window->resize(window->width(), clientLength(height, extra.height()));
+    const int width = toIntStrict(stored.width);
+    window->resize(clientLength(width, extra.width()), window->height());
+}
+
+void centreOnDesktop(QWidget* window)
+{
+    window->resize(window->minimumSize());
+    const QSize outer = window->size() + frameExtra(window);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize desktop = screen ? screen->virtualGeometry().size() : QSize();
+    const WindowOrigin origin = desktopCentre(desktop.width(), desktop.height(), outer.width(), outer.height());
+    window->move(origin.left, origin.top);
+}
+
+QString number(int value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+void TGlOkno::FormCreate()
+{
+    state.ProgramFolder = currentProgramFolder();
+    ShownWidthMemory* leftWidth = ShownWidthMemory::of(LevPan);
+
+    const StoredWindow stored = readStoredWindow(state.ProgramFolder + SettingsKey::File);
+
+    // The restored size of a maximized window stays the initial one.
+    if (stored.state == SettingsKey::Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else if (stored.position != SettingsKey::DesktopCenter)
+        applyInstalledPlacement(this, stored);
+    else
+        centreOnDesktop(this);
+
+    LevPan->setVisible(isYes(stored.leftVisible));
+
+    // Laid out now, the splitters measure their panes at the window's size before it is shown.
+    layout()->activate();
+    leftWidth->remember(setPaneSize(MainSplitter, LevPan, SredPan, toIntStrict(stored.panelLeft)));
+    setPaneSize(MainSplitter, PravPan, SredPan, toIntStrict(stored.panelRight));
+    setPaneSize(SlovSplitter, LevNizhPan, PerSlov, toIntStrict(stored.leftLower));
+    setPaneSize(PravSplitter, ZHurZak, PanNavig, toIntStrict(stored.rightLower));
+
+    ApplyTextFormat(OblSlovStat, stored.formats[0]);
+    ApplyTextFormat(OblTekKnig, stored.formats[1]);
+    ApplyTextFormat(OblKom, stored.formats[2]);
+}
+
+void TGlOkno::FormClose()
+{
+    using namespace SettingsKey;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    const QRect frame = frameGeometry();
+    // A maximized window is stored as one off the screen, centred: the next start maximizes it
+    // anyway and its restored bounds are the initial ones.
+    const StoredPlacement placement =
+        isMaximized() ? centredPlacement(screenSize.width(), screenSize.height())
+                      : placementToStore(frame.top(), frame.left(), frame.width(), frame.height(),
+                                         screenSize.width(), screenSize.height());
+    const QString windowState = isMaximized() ? Maximized : Normal;
+    const bool leftVisible = !LevPan->isHidden();
+    const int leftWidth = ShownWidthMemory::of(LevPan)->width();
+    const int rightWidth = PravPan->width();
+    const int leftLower = LevNizhPan->height();
+    const int rightLower = ZHurZak->height();
+    const QString dictionary = PerSlov->caption(PerSlov->currentIndex());
+    const QString commentary = PerKom->caption(PerKom->currentIndex());
+
+    const QString path = state.ProgramFolder + File;
+    iniWrite(path, MainWindow, Top, number(placement.top));
+    iniWrite(path, MainWindow, Left, number(placement.left));
+    iniWrite(path, MainWindow, Width, number(placement.width));
+    iniWrite(path, MainWindow, Height, number(placement.height));
+    iniWrite(path, MainWindow, State, windowState);
+    iniWrite(path, MainWindow, Position, placement.position);
+    iniWrite(path, Panels, Left, number(leftWidth));
+    iniWrite(path, Panels, Right, number(rightWidth));
+    iniWrite(path, Panels, LeftLower, number(leftLower));
+    iniWrite(path, Panels, RightLower, number(rightLower));
+    iniWrite(path, Panels, LeftVisible, yesNo(leftVisible));
+    iniWrite(path, Dictionaries, Selected, dictionary);
+    iniWrite(path, Commentaries, Selected, commentary);
+}

@@ -1,0 +1,152 @@
+// Shows a 176-verse chapter in the real window and prints the time it takes, then compares the
+// verse marking with the naive reference: the whole text read again and searched from its start
+// for every verse.
+#include "app/main_window.h"
+#include "common/cp1251.h"
+#include "reader/chapter_marking.h"
+#include "reader/verse_numbers.h"
+#include "ui/rich_text_view.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 40;
+
+void writeFile(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        std::abort();
+    QString crlf = text;
+    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    file.write(toCp1251(crlf));
+}
+
+// A long psalm: 176 verses of some 130 characters each, numbers and all, either one verse per
+// line or the whole chapter as one paragraph.
+QString chapter(bool oneParagraph)
+{
+    const QString words = QStringLiteral(
+        "Блаженны непорочные в пути, ходящие в законе Господнем; блаженны хранящие откровения Его, "
+        "всем сердцем ищущие Его.");
+    QString text;
+    for (int verse = 1; verse <= MaxVerses; ++verse)
+        text += QString::number(verse) + QLatin1Char(' ') + words + (oneParagraph ? QStringLiteral(" ") : QStringLiteral("\n"));
+    return text;
+}
+
+double medianMs(const std::function<void()>& run)
+{
+    QList<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[Runs / 2];
+}
+
+void showPlain(RichTextView* view, const QString& text)
+{
+    view->clear();
+    view->applyDefaultFormat();
+    view->replaceText(text);
+}
+
+void markNaively(RichTextView* view)
+{
+    const qreal size = view->defaultSize() - 2;
+    for (int verse = 1; verse <= MaxVerses; ++verse) {
+        const QString digits = QString::number(verse);
+        const qsizetype position = view->wholeText().indexOf(digits);
+        if (position < 0)
+            break;
+        view->selectRange(int(position), int(digits.size()));
+        view->setSelectionSize(size);
+        view->setSelectionColour(QColor(0, 0, 255));
+        view->setSelectionStyle({.bold = false, .italic = false, .underline = true, .strikeOut = false});
+    }
+}
+
+void measure(TGlOkno& window, const QString& text, const char* layout)
+{
+    window.SpisCHasMat->setCurrentIndex(text.contains(QLatin1Char('\n')) ? 0 : 1);
+    const double display = medianMs([&window] {
+        window.state.JumpPending = true;
+        window.SpisCHasMatChange();
+    });
+    const double withJournal = medianMs([&window] { window.SpisCHasMatChange(); });
+
+    RichTextView* view = window.OblTekKnig;
+    const double fastMarking = medianMs([&] {
+        showPlain(view, text);
+        markVerseNumbers(view, true);
+    });
+    const double naiveMarking = medianMs([&] {
+        showPlain(view, text);
+        markNaively(view);
+    });
+    const double plainOnly = medianMs([&] { showPlain(view, text); });
+
+    showPlain(view, text);
+    const double fastFinding = medianMs([view] { firstVerseOccurrences(view->wholeText()); });
+    const double naiveFinding = medianMs([view] {
+        for (int verse = 1; verse <= MaxVerses; ++verse)
+            view->wholeText().indexOf(QString::number(verse));
+    });
+
+    std::printf("%s (%lld characters)\n", layout, static_cast<long long>(text.size()));
+    std::printf("  chapter display, whole handler:   %8.3f ms   with its journal entry %8.3f ms\n", display,
+                withJournal);
+    std::printf("  text shown without marking:       %8.3f ms\n", plainOnly);
+    std::printf("  show + mark verses:               %8.3f ms   naive reference %8.3f ms   ratio %.1f\n",
+                fastMarking, naiveMarking, naiveMarking / fastMarking);
+    std::printf("  finding the 176 numbers only:     %8.3f ms   naive reference %8.3f ms   ratio %.1f\n",
+                fastFinding, naiveFinding, naiveFinding / fastFinding);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString root = folder.path() + QLatin1Char('/');
+    writeFile(root + QStringLiteral("Journal.rec"), QString());
+    writeFile(root + QStringLiteral("Bkmarks.rec"), QString());
+    writeFile(root + QStringLiteral("Books/psalms/psalms.ini"),
+              QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\nPictures=Y\n"
+                             "[0]\nName=Введение\nParts=1\n[1]\nName=Псалтирь\nParts=2\nNumber=19\n"));
+    writeFile(root + QStringLiteral("Books/psalms/00.txt"), QStringLiteral("<1>\nВведение\n"));
+    const QString lines = chapter(false);
+    const QString paragraph = chapter(true);
+    writeFile(root + QStringLiteral("Books/psalms/01.txt"),
+              QStringLiteral("<1>\n") + lines + QStringLiteral("<2>\n") + paragraph);
+    QDir::setCurrent(root);
+
+    TGlOkno window;
+    window.show();
+    window.SpisMatKnig->setCurrentIndex(1);
+    window.state.JumpPending = true;
+    window.SpisMatKnigChange();
+    window.state.JumpPending = false;
+    measure(window, lines.chopped(1), "one verse per line");
+    measure(window, paragraph, "one paragraph");
+    return 0;
+}

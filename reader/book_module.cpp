@@ -1,0 +1,77 @@
+#include "reader/book_module.h"
+
+#include "common/ini_file.h"
+#include "common/strict_int.h"
+
+namespace {
+
+const QString DataSection = QStringLiteral("Data");
+
+} // namespace
+
+bool isFlagOn(const QString& value)
+{
+    return value == QLatin1String("Y");
+}
+
+BookMaterial readBookMaterial(const IniFile& descriptor, int index)
+{
+    const QString section = QString::number(index);
+    BookMaterial material;
+    material.name = descriptor.value(section, QStringLiteral("Name"));
+    material.parts = descriptor.value(section, QStringLiteral("Parts"));
+    material.zeroPart = isFlagOn(descriptor.value(section, QStringLiteral("ZeroPart")));
+    material.number = descriptor.value(section, QStringLiteral("Number"));
+    return material;
+}
+
+BookDescriptor readBookDescriptor(const IniFile& descriptor)
+{
+    BookDescriptor book;
+    book.title = descriptor.value(DataSection, QStringLiteral("Title"));
+    book.canonicalBible = isFlagOn(descriptor.value(DataSection, QStringLiteral("CanonicalBible")));
+    book.apocrypha = isFlagOn(descriptor.value(DataSection, QStringLiteral("Apocrypha")));
+    book.pictures = isFlagOn(descriptor.value(DataSection, QStringLiteral("Pictures")));
+    for (int i = 0; i < MaxMaterials; ++i) {
+        BookMaterial material = readBookMaterial(descriptor, i);
+        if (material.name.isEmpty())
+            break;
+        book.materials.append(std::move(material));
+    }
+    return book;
+}
+
+QString bookDescriptorPath(const QString& programFolder, const QString& folder)
+{
+    return programFolder + QStringLiteral("Books\\") + folder + QLatin1Char('\\') + folder + QStringLiteral(".ini");
+}
+
+QString materialTextPath(const QString& programFolder, const QString& folder, int material)
+{
+    return programFolder + QStringLiteral("Books\\") + folder + QLatin1Char('\\') + textFileName(material);
+}
+
+QString textFileName(int material)
+{
+    return QStringLiteral("%1.txt").arg(material, 2, 10, QLatin1Char('0'));
+}
+
+QString partLabel(int part)
+{
+    return part == 0 ? QStringLiteral("*") : QString::number(part);
+}
+
+QStringList partLabels(const BookMaterial& material)
+{
+    const int first = material.zeroPart ? 0 : 1;
+    const int last = qMin(toIntStrict(material.parts), MaxPartNumber);
+    QStringList labels;
+    for (int part = first; part <= last; ++part)
+        labels.append(partLabel(part));
+    return labels;
+}
+
+QString chapterMarker(const QString& label)
+{
+    return QLatin1Char('<') + (label == QLatin1String("*") ? QStringLiteral("0") : label) + QLatin1Char('>');
+}

@@ -1,0 +1,84 @@
+#include "app/main_window.h"
+
+#include "common/cp1251.h"
+#include "common/ini_file.h"
+#include "reader/book_module.h"
+#include "reader/chapter_marking.h"
+#include "reader/contents_tree.h"
+#include "reader/part_text.h"
+#include "ui/button_page_control.h"
+#include "ui/rich_text_view.h"
+
+#include <QComboBox>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int CommentariesPage = 2;
+
+// After every open material, the first node further on whose text is the label is selected; with
+// one open material that is the part's own node.
+void selectPartNode(QTreeWidget* tree, const QString& label)
+{
+    const QList<QTreeWidgetItem*> nodes = treeNodesInOrder(tree);
+    QList<qsizetype> nextMatch(nodes.size() + 1, -1);
+    for (qsizetype i = nodes.size() - 1; i >= 0; --i)
+        nextMatch[i] = nodes[i]->text(0) == label ? i : nextMatch[i + 1];
+    for (qsizetype i = 0; i < nodes.size(); ++i) {
+        if (nodes[i]->childCount() == 0 || !nodes[i]->isExpanded())
+            continue;
+        const qsizetype match = nextMatch[i + 1];
+        if (match >= 0)
+            tree->setCurrentItem(nodes[match]);
+    }
+}
+
+} // namespace
+
+void TGlOkno::SpisCHasMatChange()
+{
+    const int material = SpisMatKnig->currentIndex();
+    const CappedFile file = readMaterialText(materialTextPath(state.ProgramFolder, state.CurrentBook, material));
+
+    const QString label = SpisCHasMat->currentText();
+    const int part = SpisCHasMat->currentIndex();
+    const bool isLast = part == SpisCHasMat->count() - 1;
+    const QString nextLabel = isLast ? QString() : SpisCHasMat->itemText(part + 1);
+    const QByteArray text = extractPart(MarkerIndex(file.text), file.size, label, isLast, nextLabel);
+
+    OblTekKnig->clear();
+    OblTekKnig->applyDefaultFormat();
+    OblTekKnig->replaceText(fromCp1251(text));
+
+    const BookDescriptor book =
+        readBookDescriptor(IniFile::load(bookDescriptorPath(state.ProgramFolder, state.CurrentBook)));
+    const bool numbered =
+        (book.canonicalBible || book.apocrypha) && material >= 1 && label != QLatin1String("*");
+    if (!numbered) {
+        VybStih->setEnabled(false);
+    } else {
+        VybStih->setEnabled(true);
+        SpisStih->clear();
+        SpisStih->addItems(markVerseNumbers(OblTekKnig, book.canonicalBible));
+    }
+    OblTekKnig->setCaret(0);
+    SpisStih->setCurrentIndex(0);
+
+    if (book.pictures)
+        markPictureLinks(OblTekKnig);
+
+    if (state.TreeJump)
+        state.TreeJump = false;
+    else
+        selectPartNode(DrevPredKnig, label);
+
+    if (state.JumpPending)
+        state.JumpPending = false;
+    else
+        AddJournalEntry();
+    UpdateJournalListWidth();
+
+    if (SlovPoiskKomParMes->currentIndex() == CommentariesPage)
+        ShowPartCommentary(material, label, isLast, nextLabel);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class RichTextView;
+
+// Marks verse numbers 1, 2, ... at the first occurrence of their digits in the view's text,
+// stopping at the first number that does not occur: 2 points below the default size and blue,
+// and, when they can be clicked, underlined only. Returns the numbers marked, in order.
+QStringList markVerseNumbers(RichTextView* view, bool clickable);
+
+// Turns every "[!" key "!]" into the key alone, green and underlined only, and leaves the caret
+// at the start. A "[!" without a later "!]" and all text after it stay as they are.
+void markPictureLinks(RichTextView* view);

@@ -1,0 +1,35 @@
+#include "app/main_window.h"
+
+#include "records/list_scroll_extent.h"
+#include "records/record_file.h"
+#include "records/record_labels.h"
+#include "ui/multi_row_tab_strip.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+void TGlOkno::LoadRecordLabels(const QString& file, QListWidget* list)
+{
+    list->addItems(readRecordLabels(file));
+}
+
+void TGlOkno::AddJournalEntry()
+{
+    const QString materialName = SpisMatKnig->currentText();
+    const QString partText = SpisCHasMat->currentText();
+    const QString label = journalLabel(materialName, partText);
+    const RecordPlace place{PerKnig->caption(PerKnig->currentIndex()), materialName, partText, {}};
+    // The file changes first: when it cannot be written, the list keeps matching it line for line.
+    // A place the format cannot hold would lead elsewhere when read back, so it is not recorded.
+    if (!prependJournalEntry(state.ProgramFolder + QStringLiteral("Journal.rec"), label, place))
+        return;
+    SpisZHurZapis->insertItem(0, label);
+    if (SpisZHurZapis->count() > JournalLimit)
+        delete SpisZHurZapis->takeItem(SpisZHurZapis->count() - 1);
+    SpisZHurZapis->setCurrentRow(0);
+}
+
+void TGlOkno::UpdateJournalListWidth()
+{
+    fitScrollExtentToEntries(SpisZHurZapis);
+}

@@ -1,0 +1,17 @@
+#include "records/list_scroll_extent.h"
+
+#include <QFontMetrics>
+#include <QListWidget>
+
+void fitScrollExtentToEntries(QListWidget* list)
+{
+    if (list->count() == 0) {
+        list->setGridSize(QSize());
+        return;
+    }
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text()));
+    list->setGridSize(QSize());
+}

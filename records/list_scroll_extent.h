@@ -1,0 +1,9 @@
+#pragma once
+
+class QListWidget;
+
+// The list scrolls sideways over the width of its widest entry in its own font plus 10 pixels.
+// QListView recomputes its scroll range at every layout, so the width is held by the layout
+// grid rather than set on the scroll bar.
+void fitScrollExtentToEntries(QListWidget* list);
+

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// A material name and a bookmark name taken from the selection are cut to this many characters.
+inline constexpr int LabelTextLimit = 25;
+
+// The material name cut to 25 characters, " > ", the part text.
+QString journalLabel(const QString& materialName, const QString& partText);
+
+// The module title, " > ", then the typed name, or with none the selection's first 25
+// characters up to its first line break, trimmed.
+QString bookmarkLabel(const QString& moduleTitle, const QString& typedName, const QString& selection);
+
+// The selection up to its first line break, trimmed.
+QString bookmarkText(const QString& selection);
+
+// Trimming removes characters of code 32 or below from both ends, nothing else.
+QString trimmedControl(const QString& text);
+
+// A label ends at its first "=" in the file and is compared with what the list shows, so the
+// list must show what the file can hold: "=" becomes "-", a line break or NUL a blank, and a
+// character CP1251 lacks the "?" it is written as.
+QString storableLabel(const QString& label);

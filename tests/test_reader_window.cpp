@@ -1,0 +1,663 @@
+#include "fixture_folder.h"
+#include "message_recorder.h"
+
+#include "app/main_window.h"
+#include "common/cp1251.h"
+#include "common/handler_guard.h"
+#include "reader/contents_tree.h"
+#include "ui/button_page_control.h"
+#include "ui/image_list.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+
+#include <QComboBox>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString NotCanonical = QStringLiteral("Выбранная книга не является Канонической Библией или ее частью.");
+const QColor Blue(0, 0, 255);
+const QColor Green(0, 128, 0);
+
+// A complete settings file, so that start-up formats the views without a conversion error.
+const QString Settings = QStringLiteral(
+    "[MainWindow]\nTop=60\nLeft=80\nWidth=900\nHeight=640\nState=Normal\nPosition=Installed\n"
+    "[Panels]\nLeft=230\nRight=190\nLeftLower=160\nRightLower=170\nLeftVisible=Y\n"
+    "[Format]\n"
+    "DictionariesFontType=Times New Roman\nDictionariesFontStyle=Normal\nDictionariesFontSize=12\n"
+    "DictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
+    "BooksFontType=Times New Roman\nBooksFontStyle=Normal\nBooksFontSize=12\n"
+    "BooksFontColor=0\nBooksBackgroundColor=16777215\n"
+    "CommentariesFontType=Times New Roman\nCommentariesFontStyle=Normal\nCommentariesFontSize=12\n"
+    "CommentariesFontColor=0\nCommentariesBackgroundColor=16777215\n");
+
+const QString BibleDescriptor = QStringLiteral(
+    "[Data]\nTitle=Библия\nCanonicalBible=Y\nPictures=Y\n"
+    "[0]\nName=Введение\nParts=1\n"
+    "[1]\nName=Бытие\nParts=3\nNumber=01\n"
+    "[2]\nName=Исход\nParts=2\nZeroPart=Y\nNumber=02\n"
+    "[3]\nName=Пустая\nParts=0\n");
+
+const QString Genesis = QStringLiteral(
+    "<1>\n1 В начале\n2 Земля\n3 Свет\n<2>\n1 Вторая глава\n2 Конец второй\n<3>\n1 Третья глава\n");
+const QString Exodus = QStringLiteral("<0>\nПредисловие 1 2\n<1>\n1 Исход\n2 Путь\n<2>\n1 Вторая\n");
+
+// A program folder with the record files and settings start-up expects.
+class Library final {
+public:
+    Library()
+    {
+        fixture.writeText(QStringLiteral("Tiveran.ini"), Settings);
+        fixture.writeText(QStringLiteral("Journal.rec"), QString());
+        fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
+    }
+
+    void book(const QString& folder, const QString& descriptor, const QMap<QString, QString>& texts) const
+    {
+        fixture.writeText(QStringLiteral("Books/%1/%1.ini").arg(folder), descriptor);
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            fixture.writeText(QStringLiteral("Books/%1/%2").arg(folder, it.key()), it.value());
+    }
+
+    void bible() const
+    {
+        book(QStringLiteral("bible"), BibleDescriptor,
+             {{"00.txt", "<1>\nВступление 1 2 3\n"}, {"01.txt", Genesis}, {"02.txt", Exodus}, {"03.txt", ""}});
+    }
+
+    FixtureFolder fixture;
+};
+
+// The window of a library: created in its folder, shown, its start-up done.
+class Session final {
+public:
+    explicit Session(const Library& library) : cwd_(library.fixture.path()) {}
+
+    bool open()
+    {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    // The book view in the format whose sizes the tests name.
+    void useBookFormat(qreal size)
+    {
+        window.OblTekKnig->setDefaultFormat(QStringLiteral("Times New Roman"), false, false, size, Qt::black);
+    }
+
+    void selectMaterial(int index)
+    {
+        window.SpisMatKnig->setCurrentIndex(index);
+        runGuarded([this] { window.SpisMatKnigChange(); });
+    }
+
+    void selectPart(const QString& label)
+    {
+        window.SpisCHasMat->setCurrentIndex(window.SpisCHasMat->findText(label));
+        runGuarded([this] { window.SpisCHasMatChange(); });
+    }
+
+    QString text() const { return window.OblTekKnig->wholeText(); }
+
+    QTreeWidgetItem* node(const QString& material, const QString& part = QString()) const
+    {
+        const QList<QTreeWidgetItem*> found = window.DrevPredKnig->findItems(material, Qt::MatchExactly);
+        if (found.isEmpty())
+            return nullptr;
+        if (part.isEmpty())
+            return found.front();
+        for (int i = 0; i < found.front()->childCount(); ++i) {
+            if (found.front()->child(i)->text(0) == part)
+                return found.front()->child(i);
+        }
+        return nullptr;
+    }
+
+    QStringList items(const QComboBox* list) const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts.append(list->itemText(i));
+        return texts;
+    }
+
+private:
+    CurrentDirectory cwd_;
+
+public:
+    MessageRecorder messages;
+    TGlOkno window;
+};
+
+QTextCharFormat formatAt(const RichTextView* view, int position)
+{
+    const QTextBlock block = view->document()->findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.contains(position))
+            return fragment.charFormat();
+    }
+    return {};
+}
+
+bool looksLikeVerse(const QTextCharFormat& format, bool underlined, qreal size)
+{
+    return format.foreground().color() == Blue && format.fontUnderline() == underlined && !format.fontItalic()
+           && format.fontWeight() == QFont::Normal && !format.fontStrikeOut() && format.fontPointSize() == size;
+}
+
+bool isPictureLink(const QTextCharFormat& format)
+{
+    return format.foreground().color() == Green && format.fontUnderline() && !format.fontItalic()
+           && format.fontWeight() == QFont::Normal && !format.fontStrikeOut();
+}
+
+// As a mouse does it: the first click selects the node, the second one is the double click.
+void doubleClick(QTreeWidget* tree, QTreeWidgetItem* node)
+{
+    const QPoint at = tree->visualItemRect(node).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+QString verses(int count, int missing = 0)
+{
+    QString text;
+    for (int n = 1; n <= count; ++n) {
+        if (n != missing)
+            text += QStringLiteral("%1 стих\n").arg(n);
+    }
+    return text;
+}
+
+} // namespace
+
+class TestReaderWindow final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void viewPositionsCountDocumentCharacters();
+    void viewFindsWithinRange();
+    void viewStylesSelectionAndResetsFormat();
+    void viewLines();
+
+    void startupOpensFirstPartOfMaterialZero();
+    void materialChangeMovesOpenNode();
+    void treeDoubleClickKeepsSelectionPartListMovesIt();
+    void enterAndRightArrowOpenNodes();
+    void nonCanonicalModuleOnCommentaryOrParallelPage_data();
+    void nonCanonicalModuleOnCommentaryOrParallelPage();
+    void marksVerseNumbers_data();
+    void marksVerseNumbers();
+    void marksPictureLinks_data();
+    void marksPictureLinks();
+    void missingTextFileKeepsPreviousPart();
+    void badPartCountsEndTheHandlers();
+    void unwritableContentsFileStillFillsTree();
+};
+
+void TestReaderWindow::viewPositionsCountDocumentCharacters()
+{
+    RichTextView view;
+    view.replaceText(fromCp1251("ab\r\ncd\xA0" "e\r\nf"));
+    QCOMPARE(view.wholeText(), fromCp1251("ab\ncd\xA0" "e\nf"));
+    QCOMPARE(view.textLength(), 9);
+    view.selectRange(3, 4);
+    QCOMPARE(view.selectedText(), fromCp1251("cd\xA0" "e"));
+    QCOMPARE(view.selectionStart(), 3);
+    view.selectRange(7, 100);
+    QCOMPARE(view.selectedText(), QStringLiteral("\nf"));
+    view.setReadOnly(false);
+    view.selectRange(0, 3);
+    view.deleteSelection();
+    view.setReadOnly(true);
+    QCOMPARE(view.wholeText(), fromCp1251("cd\xA0" "e\nf"));
+    view.setCaret(2);
+    QCOMPARE(view.caretPosition(), 2);
+    QCOMPARE(view.selectionLength(), 0);
+}
+
+void TestReaderWindow::viewFindsWithinRange()
+{
+    RichTextView view;
+    view.replaceText(QStringLiteral("Свет и СВЕТ\nсвет [!"));
+    QCOMPARE(view.find(QStringLiteral("свет"), 0, view.textLength(), false), 0);
+    QCOMPARE(view.find(QStringLiteral("свет"), 0, view.textLength(), true), 12);
+    QCOMPARE(view.find(QStringLiteral("свет"), 1, view.textLength(), false), 7);
+    QCOMPARE(view.find(QStringLiteral("свет"), 1, 10, false), -1);
+    QCOMPARE(view.find(QStringLiteral("[!"), 12, view.textLength(), true), 17);
+    QCOMPARE(view.find(QStringLiteral("Т\nс"), 0, view.textLength(), false), -1);
+    QCOMPARE(view.find(QStringLiteral("x"), 0, view.textLength(), false), -1);
+}
+
+void TestReaderWindow::viewStylesSelectionAndResetsFormat()
+{
+    RichTextView view;
+    view.setDefaultFormat(QStringLiteral("Times New Roman"), false, true, 14, QColor(10, 20, 30));
+    QCOMPARE(view.defaultSize(), 14.0);
+    view.replaceText(QStringLiteral("один два"));
+    view.selectRange(0, 4);
+    view.setSelectionSize(9);
+    view.setSelectionColour(Blue);
+    view.setSelectionStyle({.bold = true, .italic = false, .underline = true, .strikeOut = true});
+    QTextCharFormat styled = formatAt(&view, 1);
+    QCOMPARE(styled.fontPointSize(), 9.0);
+    QCOMPARE(styled.foreground().color(), Blue);
+    QCOMPARE(styled.fontWeight(), int(QFont::Bold));
+    QVERIFY(!styled.fontItalic() && styled.fontUnderline() && styled.fontStrikeOut());
+    QVERIFY(!formatAt(&view, 6).fontUnderline());
+
+    // Without the default format re-applied the next text would take the styling at the caret.
+    view.clear();
+    view.applyDefaultFormat();
+    view.replaceText(QStringLiteral("три"));
+    const QTextCharFormat plain = formatAt(&view, 0);
+    QCOMPARE(plain.fontPointSize(), 14.0);
+    QCOMPARE(plain.foreground().color(), QColor(10, 20, 30));
+    QVERIFY(plain.fontItalic() && !plain.fontUnderline() && !plain.fontStrikeOut());
+    QCOMPARE(plain.fontWeight(), int(QFont::Normal));
+}
+
+void TestReaderWindow::viewLines()
+{
+    RichTextView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.replaceText(QStringLiteral("a\nbb\n\nccc"));
+    QCOMPARE(view.lineCount(), 4);
+    QCOMPARE(view.lineStart(0), 0);
+    QCOMPARE(view.lineStart(1), 2);
+    QCOMPARE(view.lineStart(3), 6);
+    QCOMPARE(view.lineStart(4), -1);
+    QCOMPARE(view.lineOfPosition(3), 1);
+    QCOMPARE(view.lineOfPosition(5), 2);
+    QCOMPARE(view.lineOfPosition(8), 3);
+
+    view.resize(80, 300);
+    view.replaceText(QStringLiteral("слово слово слово слово слово слово\nконец"));
+    QVERIFY(view.lineCount() > 2);
+    const int last = view.lineCount() - 1;
+    QCOMPARE(view.lineStart(last), int(view.wholeText().indexOf(QStringLiteral("конец"))));
+    QCOMPARE(view.lineOfPosition(view.textLength()), last);
+    QVERIFY(view.lineOfPosition(12) > 0);
+}
+
+void TestReaderWindow::startupOpensFirstPartOfMaterialZero()
+{
+    Library library;
+    library.bible();
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+
+    QCOMPARE(window.state.CurrentBook, QStringLiteral("bible"));
+    QCOMPARE(session.items(window.SpisMatKnig), (QStringList{"Введение", "Бытие", "Исход", "Пустая"}));
+    QCOMPARE(window.SpisMatKnig->currentIndex(), 0);
+    QCOMPARE(session.items(window.NachDiapPois), (QStringList{"Бытие", "Исход", "Пустая"}));
+    QCOMPARE(window.NachDiapPois->currentIndex(), 0);
+    QCOMPARE(window.KonDiapPois->count(), 3);
+    QCOMPARE(window.KonDiapPois->currentIndex(), 2);
+    QCOMPARE(session.items(window.SpisCHasMat), QStringList{"1"});
+    QCOMPARE(session.text(), QStringLiteral("Вступление 1 2 3\n"));
+    QVERIFY(!window.VybStih->isEnabled());
+
+    QCOMPARE(library.fixture.readBytes(QStringLiteral("Tree.tmp")),
+             toCp1251(QStringLiteral("Введение\r\n 1\r\nБытие\r\n 1\r\n 2\r\n 3\r\nИсход\r\n *\r\n 1\r\n 2\r\nПустая\r\n")));
+    QCOMPARE(window.DrevPredKnig->topLevelItemCount(), 4);
+    QTreeWidgetItem* open = session.node(QStringLiteral("Введение"));
+    QTreeWidgetItem* genesis = session.node(QStringLiteral("Бытие"));
+    QTreeWidgetItem* empty = session.node(QStringLiteral("Пустая"));
+    QCOMPARE(genesis->childCount(), 3);
+    QCOMPARE(session.node(QStringLiteral("Исход"))->child(0)->text(0), QStringLiteral("*"));
+    QCOMPARE(empty->childCount(), 0);
+    QVERIFY(open->isExpanded() && !genesis->isExpanded());
+    QCOMPARE(imageIndex(open), int(ImageList::BookOpen));
+    QCOMPARE(imageIndex(genesis), int(ImageList::BookClosed));
+    QCOMPARE(selectedImageIndex(genesis), int(ImageList::BookClosed));
+    QCOMPARE(imageIndex(empty), int(ImageList::Sheet));
+    QCOMPARE(imageIndex(genesis->child(2)), int(ImageList::Sheet));
+
+    QTreeWidgetItem* current = window.DrevPredKnig->currentItem();
+    QCOMPARE(current, session.node(QStringLiteral("Введение"), QStringLiteral("1")));
+    QCOMPARE(selectedImageIndex(current), int(ImageList::Sheet));
+    QCOMPARE(current->icon(0).cacheKey(), window.SpisIkon->icon(ImageList::Sheet).cacheKey());
+    QCOMPARE(open->icon(0).cacheKey(), window.SpisIkon->icon(ImageList::BookOpen).cacheKey());
+}
+
+void TestReaderWindow::materialChangeMovesOpenNode()
+{
+    Library library;
+    library.bible();
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+
+    session.selectMaterial(2);
+    QCOMPARE(session.items(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
+    QCOMPARE(window.SpisCHasMat->currentIndex(), 0);
+    QCOMPARE(session.text(), QStringLiteral("Предисловие 1 2"));
+    QTreeWidgetItem* exodus = session.node(QStringLiteral("Исход"));
+    QTreeWidgetItem* intro = session.node(QStringLiteral("Введение"));
+    QVERIFY(exodus->isExpanded() && !intro->isExpanded());
+    QCOMPARE(imageIndex(exodus), int(ImageList::BookOpen));
+    QCOMPARE(imageIndex(intro), int(ImageList::BookClosed));
+    QCOMPARE(intro->icon(0).cacheKey(), window.SpisIkon->icon(ImageList::BookClosed).cacheKey());
+    QCOMPARE(window.DrevPredKnig->currentItem(), exodus->child(0));
+
+    // A material without parts: listed, no parts, and the tree is left where it was.
+    session.selectMaterial(3);
+    QCOMPARE(window.SpisCHasMat->count(), 0);
+    QCOMPARE(session.text(), QString());
+    QCOMPARE(window.DrevPredKnig->currentItem(), exodus->child(0));
+    QVERIFY(session.messages.texts().isEmpty());
+}
+
+void TestReaderWindow::treeDoubleClickKeepsSelectionPartListMovesIt()
+{
+    Library library;
+    library.bible();
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    QTreeWidget* tree = window.DrevPredKnig;
+
+    QTreeWidgetItem* genesis = session.node(QStringLiteral("Бытие"));
+    doubleClick(tree, genesis);
+    QCOMPARE(window.SpisMatKnig->currentIndex(), 1);
+    QVERIFY(genesis->isExpanded());
+    QVERIFY(!session.node(QStringLiteral("Введение"))->isExpanded());
+    QCOMPARE(session.text(), QStringLiteral("1 В начале\n2 Земля\n3 Свет"));
+    QCOMPARE(tree->currentItem(), genesis->child(0));
+    QVERIFY(!window.state.TreeJump);
+
+    QTreeWidgetItem* third = genesis->child(2);
+    doubleClick(tree, third);
+    QCOMPARE(window.SpisCHasMat->currentText(), QStringLiteral("3"));
+    QCOMPARE(session.text(), QStringLiteral("1 Третья глава\n"));
+    QCOMPARE(tree->currentItem(), third);
+    QVERIFY(!window.state.TreeJump);
+
+    session.selectPart(QStringLiteral("2"));
+    QCOMPARE(session.text(), QStringLiteral("1 Вторая глава\n2 Конец второй"));
+    QCOMPARE(tree->currentItem(), genesis->child(1));
+    QCOMPARE(selectedImageIndex(genesis->child(1)), int(ImageList::Sheet));
+}
+
+void TestReaderWindow::enterAndRightArrowOpenNodes()
+{
+    Library library;
+    library.bible();
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    QTreeWidget* tree = window.DrevPredKnig;
+
+    QTreeWidgetItem* exodus = session.node(QStringLiteral("Исход"));
+    tree->setCurrentItem(exodus);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(window.SpisMatKnig->currentText(), QStringLiteral("Исход"));
+    QVERIFY(exodus->isExpanded());
+    QCOMPARE(session.text(), QStringLiteral("Предисловие 1 2"));
+    QCOMPARE(tree->currentItem(), exodus->child(0));
+
+    tree->setCurrentItem(exodus->child(2));
+    QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(window.SpisCHasMat->currentText(), QStringLiteral("2"));
+    QCOMPARE(session.text(), QStringLiteral("1 Вторая\n"));
+    QCOMPARE(tree->currentItem(), exodus->child(2));
+
+    QTreeWidgetItem* genesis = session.node(QStringLiteral("Бытие"));
+    tree->setCurrentItem(genesis);
+    QTest::keyClick(tree, Qt::Key_Right);
+    QCOMPARE(window.SpisMatKnig->currentText(), QStringLiteral("Бытие"));
+    QVERIFY(genesis->isExpanded() && !exodus->isExpanded());
+    QCOMPARE(tree->currentItem(), genesis->child(0));
+
+    // Other keys open nothing.
+    tree->setCurrentItem(exodus);
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(window.SpisMatKnig->currentText(), QStringLiteral("Бытие"));
+    QVERIFY(session.messages.texts().isEmpty());
+}
+
+void TestReaderWindow::nonCanonicalModuleOnCommentaryOrParallelPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("commentaries, not canonical") << 2 << 1 << true;
+    QTest::newRow("parallel passages, not canonical") << 3 << 1 << true;
+    QTest::newRow("commentaries, canonical") << 2 << 0 << false;
+    QTest::newRow("search page, not canonical") << 1 << 1 << false;
+}
+
+void TestReaderWindow::nonCanonicalModuleOnCommentaryOrParallelPage()
+{
+    QFETCH(int, page);
+    QFETCH(int, tab);
+    QFETCH(bool, warned);
+    Library library;
+    library.bible();
+    library.book(QStringLiteral("essays"),
+                 QStringLiteral("[Data]\nTitle=Очерки\nCanonicalBible=y\n[0]\nName=О чтении\nParts=1\n"),
+                 {{"00.txt", "<1>\nТекст 1 2\n"}});
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    session.messages.clear();
+
+    window.SlovPoiskKomParMes->setCurrentIndex(page);
+    window.PerKnig->setCurrentIndex(tab);
+    runGuarded([&window] { window.PerKnigChange(); });
+    QCOMPARE(int(session.messages.texts().count(NotCanonical)), warned ? 1 : 0);
+    if (warned)
+        QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
+    QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), warned ? 0 : page);
+    QCOMPARE(window.SpisMatKnig->currentIndex(), 0);
+    QCOMPARE(window.state.CurrentBook, tab == 0 ? QStringLiteral("bible") : QStringLiteral("essays"));
+}
+
+void TestReaderWindow::marksVerseNumbers_data()
+{
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expectedVerses");  // -1: not numbered
+    QTest::addColumn<bool>("underlined");
+
+    const QString three = QStringLiteral("1 один\n2 два 12\n3 три\n");
+    QTest::newRow("canonical") << "CanonicalBible=Y" << 1 << "1" << three << 3 << true;
+    QTest::newRow("apocrypha") << "Apocrypha=Y" << 1 << "1" << three << 3 << false;
+    QTest::newRow("neither") << "CanonicalBible=N" << 1 << "1" << three << -1 << false;
+    QTest::newRow("material 0") << "CanonicalBible=Y" << 0 << "1" << three << -1 << false;
+    QTest::newRow("part 0") << "CanonicalBible=Y" << 1 << "*" << three << -1 << false;
+    QTest::newRow("180 verses") << "CanonicalBible=Y" << 1 << "1" << verses(180) << 176 << true;
+    QTest::newRow("verse 3 missing") << "CanonicalBible=Y" << 1 << "1" << verses(6, 3) << 2 << true;
+    QTest::newRow("empty part") << "CanonicalBible=Y" << 1 << "1" << QString() << 0 << true;
+}
+
+void TestReaderWindow::marksVerseNumbers()
+{
+    QFETCH(QString, flags);
+    QFETCH(int, material);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(int, expectedVerses);
+    QFETCH(bool, underlined);
+    Library library;
+    library.book(QStringLiteral("book"),
+                 QStringLiteral("[Data]\nTitle=Книга\n%1\n[0]\nName=Вступление\nParts=1\n"
+                                "[1]\nName=Глава\nParts=1\nZeroPart=Y\n")
+                     .arg(flags),
+                 {{"00.txt", "<1>\n" + text}, {"01.txt", "<0>\n" + text + "\n<1>\n" + text}});
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    session.useBookFormat(12);
+    window.SpisStih->addItem(QStringLiteral("старый"));
+    session.selectMaterial(material);
+    session.selectPart(label);
+
+    const RichTextView* view = window.OblTekKnig;
+    const QString shown = session.text();
+    QVERIFY(shown.startsWith(text.left(3)));
+    QCOMPARE(view->caretPosition(), 0);
+    QCOMPARE(view->selectionLength(), 0);
+    QCOMPARE(window.VybStih->isEnabled(), expectedVerses >= 0);
+    if (expectedVerses < 0) {
+        QCOMPARE(window.SpisStih->itemText(0), QStringLiteral("старый"));
+        for (int i = 0; i < view->textLength(); ++i)
+            QVERIFY(formatAt(view, i).foreground().color() != Blue);
+        return;
+    }
+    QCOMPARE(window.SpisStih->count(), expectedVerses);
+    QCOMPARE(window.SpisStih->currentIndex(), expectedVerses > 0 ? 0 : -1);
+    for (int n = 1; n <= expectedVerses; ++n) {
+        QCOMPARE(window.SpisStih->itemText(n - 1), QString::number(n));
+        const int at = int(shown.indexOf(QString::number(n)));
+        for (qsizetype k = 0; k < QString::number(n).size(); ++k)
+            QVERIFY2(looksLikeVerse(formatAt(view, at + int(k)), underlined, 10), qPrintable(QString::number(n)));
+    }
+    // The line after the last numbered verse starts unmarked (verse 177, or the verse after a gap).
+    const QStringList lines = shown.split(u'\n');
+    if (expectedVerses > 0 && expectedVerses < lines.size() && !lines[expectedVerses].isEmpty()) {
+        const int start = int(shown.indexOf(QLatin1Char('\n') + lines[expectedVerses])) + 1;
+        QVERIFY(formatAt(view, start).foreground().color() != Blue);
+    }
+    const int word = int(shown.indexOf(QStringLiteral("стих")));
+    if (word >= 0) {
+        QCOMPARE(formatAt(view, word).fontPointSize(), 12.0);
+        QVERIFY(!formatAt(view, word).fontUnderline());
+    }
+}
+
+void TestReaderWindow::marksPictureLinks_data()
+{
+    QTest::addColumn<QString>("pictures");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("pictures on") << "Y" << QStringLiteral("1 Смотри карта здесь, схема.\n2 Конец [!без конца\n");
+    QTest::newRow("pictures off") << "N" << QStringLiteral("1 Смотри [!карта!] здесь, [!схема!].\n2 Конец [!без конца\n");
+}
+
+void TestReaderWindow::marksPictureLinks()
+{
+    QFETCH(QString, pictures);
+    QFETCH(QString, expected);
+    const QString part = QStringLiteral("1 Смотри [!карта!] здесь, [!схема!].\n2 Конец [!без конца\n");
+    Library library;
+    library.book(QStringLiteral("atlas"),
+                 QStringLiteral("[Data]\nTitle=Атлас\nCanonicalBible=Y\nPictures=%1\n[0]\nName=Вступление\nParts=1\n"
+                                "[1]\nName=Карты\nParts=1\n")
+                     .arg(pictures),
+                 {{"00.txt", "<1>\n"}, {"01.txt", "<1>\n" + part}});
+    Session session(library);
+    QVERIFY(session.open());
+    session.selectMaterial(1);
+
+    const RichTextView* view = session.window.OblTekKnig;
+    QCOMPARE(session.text(), expected);
+    QCOMPARE(view->caretPosition(), 0);
+    QCOMPARE(view->selectionLength(), 0);
+    const int key = int(expected.indexOf(QStringLiteral("карта")));
+    const int second = int(expected.indexOf(QStringLiteral("схема")));
+    const bool on = pictures == QLatin1String("Y");
+    if (on) {
+        QCOMPARE(expected.indexOf(QStringLiteral("здесь")), part.indexOf(QStringLiteral("здесь")) - 4);
+    }
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(isPictureLink(formatAt(view, key + i)), on);
+        QCOMPARE(isPictureLink(formatAt(view, second + i)), on);
+    }
+    QVERIFY(!isPictureLink(formatAt(view, int(expected.indexOf(QStringLiteral("здесь"))))));
+    QVERIFY(!isPictureLink(formatAt(view, int(expected.indexOf(QStringLiteral("без"))))));
+    // Verse numbers were marked before the marks went.
+    QVERIFY(looksLikeVerse(formatAt(view, int(expected.indexOf(QStringLiteral("2 Конец")))), true,
+                           view->defaultSize() - 2));
+}
+
+void TestReaderWindow::missingTextFileKeepsPreviousPart()
+{
+    Library library;
+    library.book(QStringLiteral("bible"), BibleDescriptor, {{"00.txt", "<1>\nВступление\n"}, {"01.txt", Genesis}});
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    session.selectMaterial(1);
+    session.messages.clear();
+
+    session.selectMaterial(2);
+    QCOMPARE(session.messages.texts(),
+             QStringList{QStringLiteral("Cannot open file ") + library.fixture.path() + QStringLiteral("Books/bible/02.txt.")});
+    QCOMPARE(session.messages.messages().front().kind, MessageKind::Error);
+    QCOMPARE(session.text(), QStringLiteral("1 В начале\n2 Земля\n3 Свет"));
+    QCOMPARE(session.items(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
+}
+
+void TestReaderWindow::badPartCountsEndTheHandlers()
+{
+    Library library;
+    library.book(QStringLiteral("alpha"), QStringLiteral("[Data]\nTitle=Альфа\n[0]\nName=Первая\nParts=1\n[1]\nName=Вторая\nParts=2\n"),
+                 {{"00.txt", "<1>\nальфа\n"}, {"01.txt", "<1>\nодин\n<2>\nдва\n"}});
+    library.book(QStringLiteral("beta"),
+                 QStringLiteral("[Data]\nTitle=Бета\n[0]\nName=Ноль\nParts=1\n[1]\nName=Плохая\nParts=abc\n"
+                                "[2]\nName=Дальше\nParts=1\n"),
+                 {});
+    library.book(QStringLiteral("gamma"), QStringLiteral("[Data]\nTitle=Гамма\n"), {});
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    session.messages.clear();
+
+    window.PerKnig->setCurrentIndex(1);
+    runGuarded([&window] { window.PerKnigChange(); });
+    QCOMPARE(session.messages.texts(), QStringList{"'abc' is not a valid integer value."});
+    QCOMPARE(window.state.CurrentBook, QStringLiteral("beta"));
+    QCOMPARE(session.items(window.SpisMatKnig), (QStringList{"Ноль", "Плохая"}));
+    QCOMPARE(session.items(window.KonDiapPois), QStringList{"Плохая"});
+    QCOMPARE(window.DrevPredKnig->topLevelItem(0)->text(0), QStringLiteral("Первая"));
+    QCOMPARE(session.text(), QStringLiteral("альфа\n"));
+
+    // A module without materials reaches the material change with no section to read.
+    session.messages.clear();
+    window.PerKnig->setCurrentIndex(2);
+    runGuarded([&window] { window.PerKnigChange(); });
+    QCOMPARE(session.messages.texts(), QStringList{"'' is not a valid integer value."});
+    QCOMPARE(window.SpisMatKnig->count(), 0);
+    QCOMPARE(window.DrevPredKnig->topLevelItemCount(), 0);
+
+    // A part count spoilt after the module was opened: the part list is emptied, then the error.
+    session.messages.clear();
+    window.PerKnig->setCurrentIndex(0);
+    runGuarded([&window] { window.PerKnigChange(); });
+    library.fixture.writeText(QStringLiteral("Books/alpha/alpha.ini"),
+                              QStringLiteral("[Data]\nTitle=Альфа\n[0]\nName=Первая\nParts=1\n[1]\nName=Вторая\nParts=2x\n"));
+    session.selectMaterial(1);
+    QCOMPARE(session.messages.texts(), QStringList{"'2x' is not a valid integer value."});
+    QCOMPARE(window.SpisCHasMat->count(), 0);
+    QCOMPARE(session.text(), QStringLiteral("альфа\n"));
+}
+
+void TestReaderWindow::unwritableContentsFileStillFillsTree()
+{
+    Library library;
+    library.bible();
+    library.fixture.makeFolder(QStringLiteral("Tree.tmp"));
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    QVERIFY(QFileInfo(library.fixture.filePath(QStringLiteral("Tree.tmp"))).isDir());
+    QCOMPARE(window.DrevPredKnig->topLevelItemCount(), 4);
+    QCOMPARE(session.node(QStringLiteral("Бытие"))->childCount(), 3);
+    QCOMPARE(session.text(), QStringLiteral("Вступление 1 2 3\n"));
+    for (const QString& text : session.messages.texts())
+        QVERIFY2(!text.contains(QStringLiteral("Tree.tmp")), qPrintable(text));
+}
+
+QTEST_MAIN(TestReaderWindow)
+#include "test_reader_window.moc"

@@ -1,0 +1,119 @@
+#include "ui/dialog_seam.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+FontDialogPresenter& fontPresenter()
+{
+    static FontDialogPresenter installed;
+    return installed;
+}
+
+ColorDialogPresenter& colorPresenter()
+{
+    static ColorDialogPresenter installed;
+    return installed;
+}
+
+void showSwatch(QPushButton* button, const QColor& color)
+{
+    QPixmap swatch(40, 12);
+    swatch.fill(color);
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+}
+
+// Qt's font dialog has no text colour, so it is embedded beside a colour button of our own.
+std::optional<FontChoice> runRealFontDialog(const FontDialogRequest& request)
+{
+    QDialog dialog(request.parent);
+    dialog.setWindowTitle(QStringLiteral("Шрифт"));
+    auto* layout = new QVBoxLayout(&dialog);
+
+    auto* fonts = new QFontDialog(request.current.font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
+    layout->addWidget(fonts);
+    // Esc or Enter inside the embedded dialog would close only that part.
+    QObject::connect(fonts, &QDialog::finished, &dialog, &QDialog::done);
+
+    QColor color = request.current.color.isValid() ? request.current.color : QColor(Qt::black);
+    auto* colorRow = new QHBoxLayout;
+    auto* colorLabel = new QLabel(QStringLiteral("Цвет:"), &dialog);
+    auto* colorButton = new QPushButton(&dialog);
+    colorButton->setAutoDefault(false);
+    showSwatch(colorButton, color);
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(color, &dialog, QStringLiteral("Цвет"));
+        if (chosen.isValid()) {
+            color = chosen;
+            showSwatch(colorButton, color);
+        }
+    });
+    colorRow->addWidget(colorLabel);
+    colorRow->addWidget(colorButton);
+    colorRow->addStretch(1);
+    layout->addLayout(colorRow);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    fonts->show();
+
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return FontChoice{fonts->currentFont(), color};
+}
+
+std::optional<QColor> runRealColorDialog(const ColorDialogRequest& request)
+{
+    const QColor chosen = QColorDialog::getColor(request.current, request.parent, QStringLiteral("Цвет"));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace
+
+FontDialogPresenter setFontDialogPresenter(FontDialogPresenter presenter)
+{
+    return std::exchange(fontPresenter(), std::move(presenter));
+}
+
+ColorDialogPresenter setColorDialogPresenter(ColorDialogPresenter presenter)
+{
+    return std::exchange(colorPresenter(), std::move(presenter));
+}
+
+bool FontDialog::execute(QWidget* parent)
+{
+    const FontDialogRequest request{name_, current_, parent};
+    const std::optional<FontChoice> chosen = fontPresenter() ? fontPresenter()(request) : runRealFontDialog(request);
+    if (!chosen)
+        return false;
+    current_ = *chosen;
+    return true;
+}
+
+bool ColorDialog::execute(QWidget* parent)
+{
+    const ColorDialogRequest request{name_, current_, parent};
+    const std::optional<QColor> chosen = colorPresenter() ? colorPresenter()(request) : runRealColorDialog(request);
+    if (!chosen)
+        return false;
+    current_ = *chosen;
+    return true;
+}
