@@ -106,9 +106,10 @@ void measure(TGlOkno& window, const QString& text, const char* layout)
     const double fastFinding = medianMs([view] { firstVerseOccurrences(view->wholeText()); });
     const double naiveFinding = medianMs([view] {
         for (int verse = 1; verse <= MaxVerses; ++verse)
-            view->wholeText().indexOf(QString::number(verse));
+            (void)view->wholeText().indexOf(QString::number(verse));
     });
 
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::printf("%s (%lld characters)\n", layout, static_cast<long long>(text.size()));
     std::printf("  chapter display, whole handler:   %8.3f ms   with its journal entry %8.3f ms\n", display,
                 withJournal);
@@ -128,6 +129,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
+    writeFile(root + QStringLiteral("Tiveran.ini"),
+              QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=900\nHeight=640\n[Panels]\nLeft=230\nRight=190\n"
+                             "LeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
+                             "DictionariesFontSize=12\nDictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
+                             "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
+                             "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
+                             "CommentariesBackgroundColor=16777215\n"));
     writeFile(root + QStringLiteral("Journal.rec"), QString());
     writeFile(root + QStringLiteral("Bkmarks.rec"), QString());
     writeFile(root + QStringLiteral("Books/psalms/psalms.ini"),

@@ -101,8 +101,10 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     QSaveFile file(resolved);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError::cannotCreate(shownPath(resolved));
-    // Without a commit the temporary file is discarded and the old file stays as it was.
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Without a commit the temporary file is discarded and the old file stays as it was. The
+    // explicit flush matters: a commit renames the temporary file even when its buffered tail
+    // could not be written.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw AppError::unableToWrite(shownPath(resolved));
 }
 

@@ -16,48 +16,46 @@ const QString LinkClose = QStringLiteral("!]");
 } // namespace
 
 // Styling leaves the characters as they are, so the first occurrences of all numbers are taken
-// from one reading of the text.
+// from one reading of the text, and all of them are styled in one pass of the view's layout.
 QStringList markVerseNumbers(RichTextView* view, bool clickable)
 {
     const QList<int> first = firstVerseOccurrences(view->wholeText());
-    const qreal size = qMax<qreal>(1, view->defaultSize() - 2);
+    const CharacterFormat format{.pointSize = qMax<qreal>(1, view->defaultSize() - 2),
+                                 .colour = VerseColour,
+                                 .style = clickable ? std::optional(UnderlinedOnly) : std::nullopt};
     QStringList verses;
-    for (int verse = 1; verse <= MaxVerses; ++verse) {
-        const int position = first[verse - 1];
-        if (position < 0)
-            break;
-        const QString digits = QString::number(verse);
-        verses.append(digits);
-        view->selectRange(position, int(digits.size()));
-        view->setSelectionSize(size);
-        view->setSelectionColour(VerseColour);
-        if (clickable)
-            view->setSelectionStyle(UnderlinedOnly);
-    }
+    view->editAtOnce([&] {
+        for (int verse = 1; verse <= MaxVerses; ++verse) {
+            const int position = first[verse - 1];
+            if (position < 0)
+                break;
+            const QString digits = QString::number(verse);
+            verses.append(digits);
+            view->formatRange(position, int(digits.size()), format);
+        }
+    });
     return verses;
 }
 
+// Each search starts where the last key ended, so the text is read once from start to end.
 void markPictureLinks(RichTextView* view)
 {
-    int from = 0;
-    for (;;) {
-        const int open = view->find(LinkOpen, from, view->textLength(), true);
-        if (open < 0)
-            break;
-        const int close = view->find(LinkClose, open + int(LinkOpen.size()), view->textLength(), true);
-        if (close < 0)
-            break;
-        view->setReadOnly(false);
-        view->selectRange(open, int(LinkOpen.size()));
-        view->deleteSelection();
-        const int end = close - int(LinkOpen.size());
-        view->selectRange(end, int(LinkClose.size()));
-        view->deleteSelection();
-        view->setReadOnly(true);
-        view->selectRange(open, end - open);
-        view->setSelectionColour(PictureColour);
-        view->setSelectionStyle(UnderlinedOnly);
-        from = end;
-    }
+    const CharacterFormat format{.pointSize = {}, .colour = PictureColour, .style = UnderlinedOnly};
+    view->editAtOnce([&] {
+        int from = 0;
+        for (;;) {
+            const int open = view->find(LinkOpen, from, view->textLength(), true);
+            if (open < 0)
+                break;
+            const int close = view->find(LinkClose, open + int(LinkOpen.size()), view->textLength(), true);
+            if (close < 0)
+                break;
+            view->deleteRange(open, int(LinkOpen.size()));
+            const int end = close - int(LinkOpen.size());
+            view->deleteRange(end, int(LinkClose.size()));
+            view->formatRange(open, end - open, format);
+            from = end;
+        }
+    });
     view->setCaret(0);
 }

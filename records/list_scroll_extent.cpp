@@ -13,5 +13,5 @@ void fitScrollExtentToEntries(QListWidget* list)
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
         widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text()));
-    list->setGridSize(QSize());
+    list->setGridSize(QSize(widest + 10, list->sizeHintForRow(0)));
 }

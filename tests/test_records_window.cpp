@@ -148,6 +148,7 @@ private Q_SLOTS:
     void bookmarkPageSelectsFirstBookmark();
     void deletesSelectedBookmark();
     void failedWriteKeepsListsAndFilesMatching();
+    void startsWithLargeAndBrokenRecordFiles();
 };
 
 void TestRecordsWindow::startupOpensNewestJournalPlace_data()
@@ -648,6 +649,39 @@ void TestRecordsWindow::failedWriteKeepsListsAndFilesMatching()
     QCOMPARE(window.OknoVvImenZak->text(), QStringLiteral("Имя"));
     QCOMPARE(fixture.readText(QStringLiteral("Journal.rec/kept.txt")), QStringLiteral("kept\r\n"));
     QCOMPARE(fixture.readText(QStringLiteral("Bkmarks.rec/kept.txt")), QStringLiteral("kept\r\n"));
+}
+
+void TestRecordsWindow::startsWithLargeAndBrokenRecordFiles()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    QByteArray journal = "\xc8\xf1\xf5\xee\xe4 > 2=\xc1\xe8\xe1\xeb\xe8\xff>\xc8\xf1\xf5\xee\xe4>2\r\n";
+    for (int i = 0; i < 10000; ++i)
+        journal += i % 2 == 0 ? QByteArray("no separator ") + QByteArray::number(i) + "\r\n" : QByteArray("x=y\n");
+    journal += QByteArray(1'000'000, 'w') + "=T>M>1\r\nlast\0hidden=T>M>1\r\n";
+    fixture.writeBytes(QStringLiteral("Journal.rec"), journal);
+    QByteArray bookmarks;
+    for (int i = 0; i < 10000; ++i)
+        bookmarks += QByteArray("b") + QByteArray::number(i) + "=T>M>1>" + QByteArray(200, 't') + "\r";
+    fixture.writeBytes(QStringLiteral("Bkmarks.rec"), bookmarks);
+    CurrentDirectory cwd(fixture.path());
+    MessageRecorder messages;
+    TGlOkno window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(place(window), QStringLiteral("Библия|Исход|2"));
+    QCOMPARE(window.SpisZHurZapis->count(), 10003);
+    QCOMPARE(window.SpisZHurZapis->item(10001)->text().size(), 1'000'000);
+    QCOMPARE(window.SpisZHurZapis->item(10002)->text(), QString());
+    QCOMPARE(window.SpisZak->count(), 10000);
+    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    QCOMPARE(window.SpisZak->currentRow(), 0);
+
+    showPart(window, QStringLiteral("Исход"), QStringLiteral("1"));
+    QCOMPARE(window.SpisZHurZapis->count(), 10003);
+    QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Исход > 1"));
+    QCOMPARE(messages.texts(), QStringList());
 }
 
 QTEST_MAIN(TestRecordsWindow)

@@ -1,5 +1,6 @@
 #include "ui/rich_text_view.h"
 
+#include "common/scope_exit.h"
 #include "common/text_case.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,22 @@
 #include <QTextLayout>
 
 namespace {
+
+QTextCharFormat toCharFormat(const CharacterFormat& wanted)
+{
+    QTextCharFormat format;
+    if (wanted.pointSize)
+        format.setFontPointSize(*wanted.pointSize);
+    if (wanted.colour)
+        format.setForeground(*wanted.colour);
+    if (wanted.style) {
+        format.setFontWeight(wanted.style->bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(wanted.style->italic);
+        format.setFontUnderline(wanted.style->underline);
+        format.setFontStrikeOut(wanted.style->strikeOut);
+    }
+    return format;
+}
 
 // Far blocks are laid out lazily; their lines exist only once the layout is forced.
 int linesOf(const QTextBlock& block)
@@ -92,12 +109,17 @@ int RichTextView::clamped(int position) const
     return qBound(0, position, textLength());
 }
 
-void RichTextView::selectRange(int start, int length)
+QTextCursor RichTextView::rangeCursor(int start, int length) const
 {
     QTextCursor cursor(document());
     cursor.setPosition(clamped(start));
     cursor.setPosition(clamped(start + length), QTextCursor::KeepAnchor);
-    setTextCursor(cursor);
+    return cursor;
+}
+
+void RichTextView::selectRange(int start, int length)
+{
+    setTextCursor(rangeCursor(start, length));
 }
 
 void RichTextView::setCaret(int position)
@@ -138,35 +160,46 @@ void RichTextView::deleteSelection()
     setTextCursor(cursor);
 }
 
-void RichTextView::mergeIntoSelection(const QTextCharFormat& format)
+void RichTextView::mergeIntoSelection(const CharacterFormat& format)
 {
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection())
-        cursor.mergeCharFormat(format);
+        cursor.mergeCharFormat(toCharFormat(format));
 }
 
 void RichTextView::setSelectionSize(qreal pointSize)
 {
-    QTextCharFormat format;
-    format.setFontPointSize(pointSize);
-    mergeIntoSelection(format);
+    mergeIntoSelection({.pointSize = pointSize, .colour = {}, .style = {}});
 }
 
 void RichTextView::setSelectionColour(const QColor& colour)
 {
-    QTextCharFormat format;
-    format.setForeground(colour);
-    mergeIntoSelection(format);
+    mergeIntoSelection({.pointSize = {}, .colour = colour, .style = {}});
 }
 
 void RichTextView::setSelectionStyle(const TextStyle& style)
 {
-    QTextCharFormat format;
-    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(style.italic);
-    format.setFontUnderline(style.underline);
-    format.setFontStrikeOut(style.strikeOut);
-    mergeIntoSelection(format);
+    mergeIntoSelection({.pointSize = {}, .colour = {}, .style = style});
+}
+
+void RichTextView::formatRange(int start, int length, const CharacterFormat& format)
+{
+    QTextCursor cursor = rangeCursor(start, length);
+    if (cursor.hasSelection())
+        cursor.mergeCharFormat(toCharFormat(format));
+}
+
+void RichTextView::deleteRange(int start, int length)
+{
+    rangeCursor(start, length).removeSelectedText();
+}
+
+void RichTextView::editAtOnce(const std::function<void()>& edits)
+{
+    QTextCursor block(document());
+    block.beginEditBlock();
+    const ScopeExit end([&block] { block.endEditBlock(); });
+    edits();
 }
 
 int RichTextView::find(const QString& text, int from, int to, bool matchCase) const

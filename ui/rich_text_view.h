@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QTextEdit>
+#include <functional>
+#include <optional>
 
-class QColor;
 class QTextCharFormat;
 
 // Bold, italic, underline and strike-out: a style is always set as a whole.
@@ -11,6 +13,13 @@ struct TextStyle {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+};
+
+// What a styling step sets; the rest of each character's format stays as it is.
+struct CharacterFormat {
+    std::optional<qreal> pointSize;
+    std::optional<QColor> colour;
+    std::optional<TextStyle> style;
 };
 
 // The read-only rich-text view of the book text, the article, the commentary and the search
@@ -50,6 +59,12 @@ public:
     void setSelectionColour(const QColor& colour);
     void setSelectionStyle(const TextStyle& style);
 
+    // Styling and deleting by position leave the selection alone. Run inside editAtOnce(), any
+    // number of them costs one layout of the text: the view is laid out again only at the end.
+    void formatRange(int start, int length, const CharacterFormat& format);
+    void deleteRange(int start, int length);
+    void editAtOnce(const std::function<void()>& edits);
+
     // The start of the first match lying wholly within [from, to), or -1. Without matchCase,
     // Latin and Cyrillic letters compare ignoring case. A match never spans a line break.
     int find(const QString& text, int from, int to, bool matchCase) const;
@@ -62,5 +77,6 @@ public:
 
 private:
     int clamped(int position) const;
-    void mergeIntoSelection(const QTextCharFormat& format);
+    QTextCursor rangeCursor(int start, int length) const;
+    void mergeIntoSelection(const CharacterFormat& format);
 };
