@@ -114,7 +114,7 @@ void TestReader::extractsPart()
 void TestReader::capAndNulEndTheText()
 {
     FixtureFolder fixture;
-    // Part 1 at the start, part 2 just before the cap, part 3's marker beyond it.
+    // Chapter 1 at the start, chapter 2 just before the cap, chapter 3's marker beyond it.
     QByteArray big = "<1>\r\nfirst\r\n";
     big.append(QByteArray(999000 - big.size(), 'a'));
     big.append("\r\n<2>\r\n");

@@ -349,11 +349,16 @@ void TestReaderWindow::materialChangeMovesOpenNode()
     QCOMPARE(intro->icon(0).cacheKey(), window.SpisIkon->icon(ImageList::BookClosed).cacheKey());
     QCOMPARE(window.DrevPredKnig->currentItem(), exodus->child(0));
 
-    // A material without parts: listed, no parts, and the tree is left where it was.
+    // A material without parts: listed, no parts, and the tree is left where it was. With no
+    // part selected nothing is shown, and the verse button has nothing to offer.
+    session.selectMaterial(1);
+    QVERIFY(window.SpisStih->count() > 0);
     session.selectMaterial(3);
     QCOMPARE(window.SpisCHasMat->count(), 0);
     QCOMPARE(session.text(), QString());
-    QCOMPARE(window.DrevPredKnig->currentItem(), exodus->child(0));
+    QVERIFY(window.VybStih->isEnabled());
+    QCOMPARE(window.SpisStih->count(), 0);
+    QCOMPARE(window.DrevPredKnig->currentItem(), session.node(QStringLiteral("Бытие"), QStringLiteral("1")));
     QVERIFY(session.messages.texts().isEmpty());
 }
 
@@ -384,6 +389,9 @@ void TestReaderWindow::treeDoubleClickKeepsSelectionPartListMovesIt()
 
     session.selectPart(QStringLiteral("2"));
     QCOMPARE(session.text(), QStringLiteral("1 Вторая глава\n2 Конец второй"));
+    // Nothing of the styling of the part shown before carries over to the new text.
+    QVERIFY(formatAt(window.OblTekKnig, 2).foreground().color() != Blue);
+    QVERIFY(!formatAt(window.OblTekKnig, 2).fontUnderline());
     QCOMPARE(tree->currentItem(), genesis->child(1));
     QCOMPARE(selectedImageIndex(genesis->child(1)), int(ImageList::Sheet));
 }
