@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "common/handler_guard.h"
+#include "reader/contents_tree.h"
 #include "ui/button_page_control.h"
 #include "ui/event_hooks.h"
 #include "ui/multi_row_tab_strip.h"
@@ -65,6 +66,7 @@ void TGlOkno::connectHandlers()
     AttachTreeChange();
     connect(DrevPredKnig, &QTreeWidget::itemCollapsed, this, guarded(&TGlOkno::DrevPredKnigCollapsed));
     connect(DrevPredKnig, &QTreeWidget::itemExpanded, this, guarded(&TGlOkno::DrevPredKnigExpanded));
+    toggleMaterialsOnDoubleClick(DrevPredKnig);
     connect(DrevPredKnig, &QTreeWidget::itemDoubleClicked, this, guarded(&TGlOkno::DrevPredKnigDblClick));
     EventHook::onKeyDown(DrevPredKnig, guardedKey(&TGlOkno::DrevPredKnigKeyDown));
     connect(SpisMatKnig, &QComboBox::activated, this, guarded(&TGlOkno::SpisMatKnigChange));

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int ShownImageRole = Qt::UserRole + 2;
-constexpr char TogglesOnDoubleClick[] = "togglesMaterialOnDoubleClick";
 
 // The tree's own toggle would come only after it has reported the double click, and the nodes
 // that move meanwhile would make it take the double click for a new press.
@@ -36,14 +35,6 @@ private:
     QTreeWidget* tree_ = nullptr;
 };
 
-void toggleMaterialsOnDoubleClick(QTreeWidget* tree)
-{
-    if (tree->property(TogglesOnDoubleClick).toBool())
-        return;
-    tree->setProperty(TogglesOnDoubleClick, true);
-    tree->viewport()->installEventFilter(new MaterialToggle(tree));
-}
-
 void appendSubtree(QTreeWidgetItem* node, QList<QTreeWidgetItem*>& nodes)
 {
     nodes.append(node);
@@ -53,9 +44,13 @@ void appendSubtree(QTreeWidgetItem* node, QList<QTreeWidgetItem*>& nodes)
 
 } // namespace
 
+void toggleMaterialsOnDoubleClick(QTreeWidget* tree)
+{
+    tree->viewport()->installEventFilter(new MaterialToggle(tree));
+}
+
 void fillContentsTree(QTreeWidget* tree, const QStringList& lines)
 {
-    toggleMaterialsOnDoubleClick(tree);
     tree->clear();
     const QList<IndentedNode> parsed = parseIndentedLines(lines);
     QList<QTreeWidgetItem*> items;

@@ -13,10 +13,12 @@ class QTreeWidgetItem;
 inline constexpr int ImageIndexRole = Qt::UserRole;
 inline constexpr int SelectedImageIndexRole = Qt::UserRole + 1;
 
+// A double click on a material node toggles it before the tree reports the double click, so the
+// handler finds the node in its new state. Set up once, when the window is built.
+void toggleMaterialsOnDoubleClick(QTreeWidget* tree);
+
 // Replaces all nodes by those of the indented lines; every node gets image 0 and selected
-// image 0. The caller detaches the tree's change handler first. A double click on a material
-// node toggles it before the tree reports the double click, so its handler finds the node in
-// its new state.
+// image 0. The caller detaches the tree's change handler first.
 void fillContentsTree(QTreeWidget* tree, const QStringList& lines);
 
 // Every node, material nodes followed by their parts, collapsed ones included.

@@ -52,6 +52,27 @@ QByteArray FixtureFolder::readBytes(const QString& relative) const
     return file.readAll();
 }
 
+void FixtureFolder::writeCompleteSettings(QSize window) const
+{
+    QString settings = QStringLiteral("[MainWindow]\nTop=100\nLeft=100\nWidth=%1\nHeight=%2\nState=Normal\n"
+                                      "Position=Installed\n[Panels]\nLeft=218\nRight=168\nLeftLower=124\n"
+                                      "RightLower=148\nLeftVisible=Y\n[Format]\n")
+                           .arg(window.width())
+                           .arg(window.height());
+    for (const char* group : {"Dictionaries", "Books", "Commentaries"}) {
+        settings += QStringLiteral("%1FontType=Times New Roman\n%1FontStyle=Normal\n%1FontSize=12\n"
+                                   "%1FontColor=0\n%1BackgroundColor=16777215\n")
+                        .arg(QLatin1String(group));
+    }
+    writeText(QStringLiteral("Tiveran.ini"), settings);
+}
+
+void FixtureFolder::writeModuleTitle(const QString& kindFolder, const QString& folder, const QString& title) const
+{
+    writeText(kindFolder + folder + QLatin1Char('/') + folder + QStringLiteral(".ini"),
+              QStringLiteral("[Data]\nTitle=") + title + QLatin1Char('\n'));
+}
+
 QString FixtureFolder::readText(const QString& relative) const
 {
     return fromCp1251(readBytes(relative));

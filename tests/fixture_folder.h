@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,12 @@ public:
     void writeBytes(const QString& relative, const QByteArray& bytes) const;
     void makeFolder(const QString& relative) const;
     QByteArray readBytes(const QString& relative) const;
+
+    // A settings file with every key, so the window starts without a conversion error: the
+    // window at 100,100 with the given outer size, the design panel sizes, Times New Roman 12.
+    void writeCompleteSettings(QSize window) const;
+    // A module descriptor holding only its title.
+    void writeModuleTitle(const QString& kindFolder, const QString& folder, const QString& title) const;
     QString readText(const QString& relative) const;
 
 private:

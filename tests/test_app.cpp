@@ -11,16 +11,6 @@
 #include <QSplitter>
 #include <QtTest>
 
-namespace {
-
-void writeModule(const FixtureFolder& folder, const QString& kind, const QString& name, const QString& title)
-{
-    folder.writeText(kind + name + QLatin1Char('/') + name + QStringLiteral(".ini"),
-                     QStringLiteral("[Data]\nTitle=") + title + QLatin1Char('\n'));
-}
-
-} // namespace
-
 class TestApp final : public QObject {
     Q_OBJECT
 
@@ -66,11 +56,11 @@ void TestApp::everyNamedControlExists()
 void TestApp::startsWithProgramFolderAndDiscoveredTabs()
 {
     FixtureFolder fixture;
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("nt"), QStringLiteral("Новый Завет"));
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("bible"), QStringLiteral("Библия"));
-    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
-    writeModule(fixture, QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
-    writeModule(fixture, QStringLiteral("Comment/"), QStringLiteral("alt"), QStringLiteral("Другие"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("nt"), QStringLiteral("Новый Завет"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("bible"), QStringLiteral("Библия"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("alt"), QStringLiteral("Другие"));
     fixture.writeText(QStringLiteral("Tiveran.ini"), QStringLiteral("[Commentaries]\nSelected=толкования\n"));
     CurrentDirectory cwd(fixture.path());
     MessageRecorder messages;

@@ -8,16 +8,6 @@
 
 #include <QtTest>
 
-namespace {
-
-void writeModule(const FixtureFolder& folder, const QString& kind, const QString& name, const QString& title)
-{
-    folder.writeText(kind + name + QLatin1Char('/') + name + QStringLiteral(".ini"),
-                     QStringLiteral("[Data]\nTitle=") + title + QLatin1Char('\n'));
-}
-
-} // namespace
-
 class TestModules final : public QObject {
     Q_OBJECT
 
@@ -68,7 +58,7 @@ void TestModules::listsByFirstLetter()
 void TestModules::readsTitlesAndMissingDescriptors()
 {
     FixtureFolder fixture;
-    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("brock"), QStringLiteral("Словарь Брокгауза"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("brock"), QStringLiteral("Словарь Брокгауза"));
     fixture.makeFolder(QStringLiteral("Dic/empty"));
     fixture.writeText(QStringLiteral("Dic/readme.txt"), QStringLiteral("text\n"));
     QCOMPARE(readModuleTitle(fixture.path(), QStringLiteral("Dic\\"), QStringLiteral("brock")),
@@ -81,9 +71,9 @@ void TestModules::readsTitlesAndMissingDescriptors()
 void TestModules::findsFirstFolderWithExactTitle()
 {
     FixtureFolder fixture;
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("a1"), QStringLiteral("Библия"));
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("b1"), QStringLiteral("Библия"));
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("c1"), QStringLiteral("БИБЛИЯ"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("a1"), QStringLiteral("Библия"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("b1"), QStringLiteral("Библия"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("c1"), QStringLiteral("БИБЛИЯ"));
     const QString list = QStringLiteral("a1;b1;c1;");
     QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), list, QStringLiteral("Библия")),
              std::optional<QString>(QStringLiteral("a1")));
@@ -96,7 +86,7 @@ void TestModules::findsFirstFolderWithExactTitle()
 void TestModules::folderNameWithSemicolonNeverMapsBack()
 {
     FixtureFolder fixture;
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("a;b"), QStringLiteral("Разделённый"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("a;b"), QStringLiteral("Разделённый"));
     QCOMPARE(folderListNames(QStringLiteral("a;b;")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), QStringLiteral("a;b;"),
                                QStringLiteral("Разделённый")),
@@ -106,11 +96,11 @@ void TestModules::folderNameWithSemicolonNeverMapsBack()
 void TestModules::windowFillsTabsInDiscoveryOrder()
 {
     FixtureFolder fixture;
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("Zeta"), QStringLiteral("Зета"));
-    writeModule(fixture, QStringLiteral("Books/"), QStringLiteral("alpha"), QStringLiteral("Альфа"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("Zeta"), QStringLiteral("Зета"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("alpha"), QStringLiteral("Альфа"));
     fixture.writeText(QStringLiteral("Books/readme.txt"), QStringLiteral("text\n"));
-    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
-    writeModule(fixture, QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
     CurrentDirectory cwd(fixture.path());
     MessageRecorder messages;
 

@@ -23,18 +23,6 @@ const QString NotCanonical = QStringLiteral("Выбранная книга не 
 const QColor Blue(0, 0, 255);
 const QColor Green(0, 128, 0);
 
-// A complete settings file, so that start-up formats the views without a conversion error.
-const QString Settings = QStringLiteral(
-    "[MainWindow]\nTop=60\nLeft=80\nWidth=900\nHeight=640\nState=Normal\nPosition=Installed\n"
-    "[Panels]\nLeft=230\nRight=190\nLeftLower=160\nRightLower=170\nLeftVisible=Y\n"
-    "[Format]\n"
-    "DictionariesFontType=Times New Roman\nDictionariesFontStyle=Normal\nDictionariesFontSize=12\n"
-    "DictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
-    "BooksFontType=Times New Roman\nBooksFontStyle=Normal\nBooksFontSize=12\n"
-    "BooksFontColor=0\nBooksBackgroundColor=16777215\n"
-    "CommentariesFontType=Times New Roman\nCommentariesFontStyle=Normal\nCommentariesFontSize=12\n"
-    "CommentariesFontColor=0\nCommentariesBackgroundColor=16777215\n");
-
 const QString BibleDescriptor = QStringLiteral(
     "[Data]\nTitle=Библия\nCanonicalBible=Y\nPictures=Y\n"
     "[0]\nName=Введение\nParts=1\n"
@@ -51,7 +39,7 @@ class Library final {
 public:
     Library()
     {
-        fixture.writeText(QStringLiteral("Tiveran.ini"), Settings);
+        fixture.writeCompleteSettings(QSize(900, 640));
         fixture.writeText(QStringLiteral("Journal.rec"), QString());
         fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
     }

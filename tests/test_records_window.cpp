@@ -18,20 +18,6 @@
 
 namespace {
 
-// A stored window as an installed program has it, so the window opens without settings errors.
-void writeSettings(const FixtureFolder& fixture)
-{
-    QString settings = QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=700\nHeight=500\nState=Normal\n"
-                                      "Position=Installed\n[Panels]\nLeft=230\nRight=190\nLeftLower=160\n"
-                                      "RightLower=170\nLeftVisible=Y\n[Format]\n");
-    for (const QString& group : {QStringLiteral("Dictionaries"), QStringLiteral("Books"), QStringLiteral("Commentaries")}) {
-        settings += QStringLiteral("%1FontType=Times New Roman\n%1FontStyle=Normal\n%1FontSize=12\n"
-                                   "%1FontColor=0\n%1BackgroundColor=16777215\n")
-                        .arg(group);
-    }
-    fixture.writeText(QStringLiteral("Tiveran.ini"), settings);
-}
-
 struct Material {
     QString name;
     QStringList parts;  // the text of parts 1, 2, ...
@@ -53,7 +39,7 @@ void writeBook(const FixtureFolder& fixture, const QString& folder, const QStrin
         fixture.writeText(QStringLiteral("Books/%1/%2.txt").arg(folder).arg(i, 2, 10, QLatin1Char('0')), text);
     }
     fixture.writeText(QStringLiteral("Books/%1/%1.ini").arg(folder), descriptor);
-    writeSettings(fixture);
+    fixture.writeCompleteSettings(QSize(700, 500));
 }
 
 // Two modules: "Библия" with Введение (1 part), Бытие (3 parts), Исход (2 parts), and

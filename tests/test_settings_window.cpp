@@ -65,12 +65,6 @@ void writeSettings(const FixtureFolder& fixture, const QString& text,
     fixture.writeBytes(Ini, bytes);
 }
 
-void writeModule(const FixtureFolder& fixture, const QString& kind, const QString& name, const QString& title)
-{
-    fixture.writeText(kind + name + QLatin1Char('/') + name + QStringLiteral(".ini"),
-                      QStringLiteral("[Data]\nTitle=") + title + QLatin1Char('\n'));
-}
-
 void writeBook(const FixtureFolder& fixture)
 {
     fixture.writeText(QStringLiteral("Books/kniga/kniga.ini"),
@@ -494,9 +488,9 @@ void TestSettingsWindow::selectedTabsAreStored()
     FixtureFolder fixture;
     writeRecords(fixture);
     writeSettings(fixture, StoredSettings, {{"Dictionaries", "CasualWord", "N"}});
-    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("alpha"), QStringLiteral("Первый словарь"));
-    writeModule(fixture, QStringLiteral("Dic/"), QStringLiteral("beta"), QStringLiteral("Второй словарь"));
-    writeModule(fixture, QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("alpha"), QStringLiteral("Первый словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("beta"), QStringLiteral("Второй словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
     {
         Program program(fixture);
         QVERIFY(program.start());

@@ -57,17 +57,7 @@ void writeLibrary(const FixtureFolder& fixture)
 {
     fixture.writeText(QStringLiteral("Journal.rec"), QString());
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
-    QString format;
-    for (const char* group : {"Dictionaries", "Books", "Commentaries"}) {
-        format += QStringLiteral("%1FontType=Times New Roman\n%1FontStyle=Normal\n%1FontSize=12\n"
-                                 "%1FontColor=0\n%1BackgroundColor=16777215\n")
-                      .arg(QLatin1String(group));
-    }
-    fixture.writeText(QStringLiteral("Tiveran.ini"),
-                      QStringLiteral("[MainWindow]\nTop=100\nLeft=100\nWidth=584\nHeight=402\nState=Normal\n"
-                                     "Position=Installed\n[Panels]\nLeft=218\nRight=168\nLeftLower=124\n"
-                                     "RightLower=148\nLeftVisible=Y\n[Format]\n")
-                          + format);
+    fixture.writeCompleteSettings(QSize(584, 402));
 
     fixture.writeText(QStringLiteral("Books/bible/bible.ini"),
                       QStringLiteral("[Data]\nTitle=Библия\nCanonicalBible=Y\n"
