@@ -27,10 +27,8 @@ void TGlOkno::PerKomChange() {}
 void TGlOkno::ShowPartCommentary(int, const QString&, bool, const QString&) {}
 
 // Book reader.
-void TGlOkno::OblTekKnigChange() {}
 void TGlOkno::OblTekKnigMouseDown(Qt::MouseButton, QPoint) {}
 void TGlOkno::OblTekKnigMouseMove(QPoint) {}
-void TGlOkno::ZakIzobClick() {}
 
 // Window commands.
 void TGlOkno::GlMenFaylSohClick() {}

@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QLabel>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -184,6 +186,7 @@ private Q_SLOTS:
     void marksPictureLinks_data();
     void marksPictureLinks();
     void missingTextFileKeepsPreviousPart();
+    void newTextClosesPictureViewer();
     void badPartCountsEndTheHandlers();
     void unwritableContentsFileStillFillsTree();
 };
@@ -593,6 +596,23 @@ void TestReaderWindow::missingTextFileKeepsPreviousPart()
     QCOMPARE(session.messages.messages().front().kind, MessageKind::Error);
     QCOMPARE(session.text(), QStringLiteral("1 В начале\n2 Земля\n3 Свет"));
     QCOMPARE(session.items(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
+}
+
+void TestReaderWindow::newTextClosesPictureViewer()
+{
+    Library library;
+    library.book(QStringLiteral("bible"), BibleDescriptor, {{"00.txt", "<1>\nВступление\n"}, {"01.txt", Genesis}});
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    window.OblTekKnig->hide();
+    window.OblProkIzob->show();
+
+    session.selectMaterial(1);
+    QVERIFY(window.OblProkIzob->isHidden());
+    QVERIFY(window.OblTekKnig->isVisible());
+    QCOMPARE(window.OblPokIzob->size(), QSize(1, 1));
+    QCOMPARE(session.text(), QStringLiteral("1 В начале\n2 Земля\n3 Свет"));
 }
 
 void TestReaderWindow::badPartCountsEndTheHandlers()

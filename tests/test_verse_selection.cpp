@@ -636,10 +636,6 @@ void TestVerseSelection::pictureViewerClosesForVerse()
         window.OblProkIzob->show();
     };
     coverText();
-    window.ZakIzobClick();
-    if (!window.OblProkIzob->isHidden())
-        QSKIP("the picture viewer's close button is not built yet");
-    coverText();
 
     chooseVerse(window, QStringLiteral("20"));
     QVERIFY(window.OblProkIzob->isHidden());
