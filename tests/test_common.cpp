@@ -1,5 +1,6 @@
 #include "fixture_folder.h"
 #include "message_recorder.h"
+#include "write_failures.h"
 
 #include "common/app_error.h"
 #include "common/cp1251.h"
@@ -15,9 +16,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include <csignal>
 #include <stdexcept>
-#include <sys/resource.h>
 
 namespace {
 
@@ -25,41 +24,6 @@ namespace {
 QByteArray cp(const char* utf8)
 {
     return toCp1251(QString::fromUtf8(utf8));
-}
-
-// Lowers the file-size limit of the process for its lifetime, so that writing a large file fails
-// the way a full disk does, also for root.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-QString errorOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return {};
 }
 
 } // namespace

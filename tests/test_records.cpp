@@ -1,4 +1,5 @@
 #include "fixture_folder.h"
+#include "write_failures.h"
 
 #include "common/app_error.h"
 #include "common/cp1251.h"
@@ -9,9 +10,7 @@
 #include <QDir>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(RecordKind)
 Q_DECLARE_METATYPE(RecordPlace)
@@ -32,40 +31,6 @@ QStringList numberedJournal(int count)
     for (int i = 1; i <= count; ++i)
         lines.append(QStringLiteral("Бытие > %1=Библия>Бытие>%1").arg(i));
     return lines;
-}
-
-// Writes fail past `bytes` of a file, as on a full disk; the limit is lifted again when it ends.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousSignal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousSignal_)(int) = nullptr;
-};
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.message();
-    }
-    return {};
 }
 
 } // namespace
