@@ -1,7 +1,5 @@
 #include "app/main_window.h"
 
-#include <QListWidget>
-
 // Handlers and steps whose subsystems are not built yet. Each moves to its subsystem's folder
 // when that subsystem is written.
 
