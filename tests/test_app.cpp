@@ -1,5 +1,5 @@
 #include "fixture_folder.h"
-#include "message_recorder.h"
+#include "window_session.h"
 
 #include "app/main_window.h"
 #include "ui/multi_row_tab_strip.h"
@@ -25,9 +25,8 @@ private Q_SLOTS:
 void TestApp::everyNamedControlExists()
 {
     FixtureFolder fixture;
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
+    WindowSession session(fixture);
+    TGlOkno& window = session.window;
 
     const char* names[] = {
         "GlOkno", "GlMen", "GlMenFayl", "GlMenFaylSoh", "GlMenFaylPech", "GlMenFaylRaz", "GlMenFaylVyh",
@@ -62,12 +61,9 @@ void TestApp::startsWithProgramFolderAndDiscoveredTabs()
     fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
     fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("alt"), QStringLiteral("Другие"));
     fixture.writeText(QStringLiteral("Tiveran.ini"), QStringLiteral("[Commentaries]\nSelected=толкования\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
 
     QCOMPARE(window.state.ProgramFolder, QDir::currentPath() + QLatin1Char('/'));
     QCOMPARE(window.state.BookFolders, QStringLiteral("bible;nt;"));
@@ -83,14 +79,12 @@ void TestApp::startsWithProgramFolderAndDiscoveredTabs()
 void TestApp::extraTabRowTakesOneTabHeight()
 {
     FixtureFolder fixture;
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
+    WindowSession session(fixture);
+    TGlOkno& window = session.window;
     for (int i = 0; i < 8; ++i)
         window.PerKnig->addTab(QStringLiteral("Перевод номер %1").arg(i));
     window.resize(1600, 600);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(session.show());
     QTRY_COMPARE(window.PerKnig->rowCount(), 1);
     const int oneRow = window.OblTekKnig->height();
     QCOMPARE(oneRow, window.PerKnig->height() - 18 - 15);
@@ -108,11 +102,9 @@ void TestApp::extraTabRowTakesOneTabHeight()
 void TestApp::minimumSizesHold()
 {
     FixtureFolder fixture;
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     window.resize(300, 200);
     QTRY_COMPARE(window.size(), QSize(584, 402));
     window.MainSplitter->setSizes({100, 300, 168});
@@ -122,11 +114,9 @@ void TestApp::minimumSizesHold()
 void TestApp::leftPanelButtonTogglesTwiceBack()
 {
     FixtureFolder fixture;
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     const int width = window.LevPan->width();
     window.PokSpLevPan->trigger();
     QVERIFY(!window.LevPan->isVisible());

@@ -1,5 +1,5 @@
 #include "fixture_folder.h"
-#include "message_recorder.h"
+#include "window_session.h"
 
 #include "app/main_window.h"
 #include "common/cp1251.h"
@@ -65,18 +65,20 @@ public:
 // The window of a library: created in its folder, shown, its start-up done.
 class Session final {
 public:
-    explicit Session(const Library& library) : cwd_(library.fixture.path()) {}
+    explicit Session(const Library& library) : windowSession_(library.fixture) {}
 
-    bool open()
-    {
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
-    }
+    bool open() { return windowSession_.show(); }
 
     // The book view in the format whose sizes the tests name.
     void useBookFormat(qreal size)
     {
         window.OblTekKnig->setDefaultFormat(QStringLiteral("Times New Roman"), false, false, size, Qt::black);
+    }
+
+    void selectBook(int index)
+    {
+        window.PerKnig->setCurrentIndex(index);
+        runGuarded([this] { window.PerKnigChange(); });
     }
 
     void selectMaterial(int index)
@@ -116,11 +118,11 @@ public:
     }
 
 private:
-    CurrentDirectory cwd_;
+    WindowSession windowSession_;
 
 public:
-    MessageRecorder messages;
-    TGlOkno window;
+    MessageRecorder& messages = windowSession_.messages;
+    TGlOkno& window = windowSession_.window;
 };
 
 QTextCharFormat formatAt(const RichTextView* view, int position)
@@ -451,8 +453,7 @@ void TestReaderWindow::nonCanonicalModuleOnCommentaryOrParallelPage()
     session.messages.clear();
 
     window.SlovPoiskKomParMes->setCurrentIndex(page);
-    window.PerKnig->setCurrentIndex(tab);
-    runGuarded([&window] { window.PerKnigChange(); });
+    session.selectBook(tab);
     QCOMPARE(int(session.messages.texts().count(NotCanonical)), warned ? 1 : 0);
     if (warned)
         QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
@@ -630,8 +631,7 @@ void TestReaderWindow::badPartCountsEndTheHandlers()
     TGlOkno& window = session.window;
     session.messages.clear();
 
-    window.PerKnig->setCurrentIndex(1);
-    runGuarded([&window] { window.PerKnigChange(); });
+    session.selectBook(1);
     QCOMPARE(session.messages.texts(), QStringList{"'abc' is not a valid integer value."});
     QCOMPARE(window.state.CurrentBook, QStringLiteral("beta"));
     QCOMPARE(session.items(window.SpisMatKnig), (QStringList{"Ноль", "Плохая"}));
@@ -641,16 +641,14 @@ void TestReaderWindow::badPartCountsEndTheHandlers()
 
     // A module without materials reaches the material change with no section to read.
     session.messages.clear();
-    window.PerKnig->setCurrentIndex(2);
-    runGuarded([&window] { window.PerKnigChange(); });
+    session.selectBook(2);
     QCOMPARE(session.messages.texts(), QStringList{"'' is not a valid integer value."});
     QCOMPARE(window.SpisMatKnig->count(), 0);
     QCOMPARE(window.DrevPredKnig->topLevelItemCount(), 0);
 
     // A part count spoilt after the module was opened: the part list is emptied, then the error.
     session.messages.clear();
-    window.PerKnig->setCurrentIndex(0);
-    runGuarded([&window] { window.PerKnigChange(); });
+    session.selectBook(0);
     library.fixture.writeText(QStringLiteral("Books/alpha/alpha.ini"),
                               QStringLiteral("[Data]\nTitle=Альфа\n[0]\nName=Первая\nParts=1\n[1]\nName=Вторая\nParts=2x\n"));
     session.selectMaterial(1);

@@ -1,5 +1,5 @@
 #include "fixture_folder.h"
-#include "message_recorder.h"
+#include "window_session.h"
 
 #include "app/main_window.h"
 #include "common/handler_guard.h"
@@ -90,6 +90,22 @@ void showPart(TGlOkno& window, const QString& material, const QString& part)
     runGuarded([&] { window.SpisCHasMatChange(); });
 }
 
+// As a click on the module's tab does it.
+void openBook(TGlOkno& window, const QString& title)
+{
+    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(title));
+    runGuarded([&] { window.PerKnigChange(); });
+}
+
+// The window shown with its bookmark page in front.
+bool showBookmarkPage(WindowSession& session)
+{
+    if (!session.show())
+        return false;
+    session.window.ZHurZak->setCurrentWidget(session.window.OblElemUprZak);
+    return true;
+}
+
 void doubleClickRow(QListWidget* list, int row)
 {
     list->scrollToItem(list->item(row));
@@ -171,13 +187,11 @@ void TestRecordsWindow::startupOpensNewestJournalPlace()
     if (!journal.isEmpty())
         fixture.writeText(QStringLiteral("Journal.rec"), journal);
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QStringLiteral("Библия > Начало=Библия>Бытие>1>В начале\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
 
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
     QCOMPARE(place(window), opened);
     QCOMPARE(fileLines(fixture, QStringLiteral("Journal.rec")), journalAfter);
     QStringList labels;
@@ -192,16 +206,13 @@ void TestRecordsWindow::showingPartsFillsJournal()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
 
     showPart(window, QStringLiteral("Бытие"), QStringLiteral("2"));
     showPart(window, QStringLiteral("Бытие"), QStringLiteral("2"));
-    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(QStringLiteral("Новый Завет")));
-    runGuarded([&] { window.PerKnigChange(); });
+    openBook(window, QStringLiteral("Новый Завет"));
 
     const QStringList expected{QStringLiteral("Матфей > 1"), QStringLiteral("Бытие > 2"), QStringLiteral("Бытие > 2"),
                                QStringLiteral("Бытие > 1"), QStringLiteral("Введение > 1")};
@@ -212,7 +223,7 @@ void TestRecordsWindow::showingPartsFillsJournal()
              (QStringList{QStringLiteral("Матфей > 1=Новый Завет>Матфей>1"), QStringLiteral("Бытие > 2=Библия>Бытие>2"),
                           QStringLiteral("Бытие > 2=Библия>Бытие>2"), QStringLiteral("Бытие > 1=Библия>Бытие>1"),
                           QStringLiteral("Введение > 1=Библия>Введение>1")}));
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::journalKeepsFiftyEntries()
@@ -224,11 +235,9 @@ void TestRecordsWindow::journalKeepsFiftyEntries()
         journal += QStringLiteral("Исход > 1=Библия>Исход>1 #%1\n").arg(i);
     journal.replace(QStringLiteral("1=Библия>Исход>1 #0"), QStringLiteral("1=Библия>Исход>1"));
     fixture.writeText(QStringLiteral("Journal.rec"), journal);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     QCOMPARE(window.SpisZHurZapis->count(), 50);
 
     showPart(window, QStringLiteral("Исход"), QStringLiteral("2"));
@@ -249,11 +258,9 @@ void TestRecordsWindow::journalReturnLeavesJournalUnchanged()
     const QString journal = QStringLiteral("Бытие > 3=Библия>Бытие>3\nМатфей > 2=Новый Завет>Матфей>2\n"
                                            "Бытие > 3=Новый Завет>Матфей>1\nИсход > 1=Библия>Исход>1\n");
     fixture.writeText(QStringLiteral("Journal.rec"), journal);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     const QByteArray before = fixture.readBytes(QStringLiteral("Journal.rec"));
     const QStringList listBefore = entries(window.SpisZHurZapis);
 
@@ -273,14 +280,14 @@ void TestRecordsWindow::journalReturnLeavesJournalUnchanged()
     QCOMPARE(entries(window.SpisZHurZapis), listBefore);
     QCOMPARE(window.SpisZHurZapis->currentRow(), 2);
     QVERIFY(!window.state.JumpPending);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 
     // A place whose module is gone changes nothing and says nothing.
     fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Бытие > 3=Апостол>Деяния>1\n"));
     doubleClickRow(window.SpisZHurZapis, 0);
     QCOMPARE(place(window), QStringLiteral("Библия|Бытие|3"));
     QVERIFY(!window.state.JumpPending);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::journalListScrollsSideways()
@@ -290,11 +297,9 @@ void TestRecordsWindow::journalListScrollsSideways()
     const QString wide = QStringLiteral("Очень длинная запись журнала, шире самого списка");
     fixture.writeText(QStringLiteral("Journal.rec"),
                       QStringLiteral("Исход > 1=Библия>Исход>1\n") + wide + QStringLiteral("=x>y>z\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     QListWidget* list = window.SpisZHurZapis;
     QScrollBar* bar = list->horizontalScrollBar();
     const auto extent = [&] { return list->fontMetrics().horizontalAdvance(wide) + 10; };
@@ -315,7 +320,7 @@ void TestRecordsWindow::journalListScrollsSideways()
         delete list->takeItem(1);
     window.UpdateJournalListWidth();
     QTRY_COMPARE(bar->maximum(), 0);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::placeTheFormatCannotHoldIsNotRecorded()
@@ -325,11 +330,9 @@ void TestRecordsWindow::placeTheFormatCannotHoldIsNotRecorded()
               {{QStringLiteral("Введение"), {QStringLiteral("Введение")}},
                {QStringLiteral("Царств 1>2"), {QStringLiteral("Текст главы")}},
                {QStringLiteral("Судей = 1"), {QStringLiteral("Другой текст")}}});
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     const QByteArray journal = fixture.readBytes(QStringLiteral("Journal.rec"));
 
     showPart(window, QStringLiteral("Царств 1>2"), QStringLiteral("1"));
@@ -338,7 +341,7 @@ void TestRecordsWindow::placeTheFormatCannotHoldIsNotRecorded()
 
     selectText(window.OblTekKnig, QStringLiteral("Текст"));
     runGuarded([&] { window.SozZakClick(); });
-    QCOMPARE(messages.texts(),
+    QCOMPARE(session.messages.texts(),
              QStringList{QStringLiteral("Закладку нельзя сохранить: в названии книги или раздела есть знак «>».")});
     QCOMPARE(window.SpisZak->count(), 0);
     QVERIFY(!QFile::exists(fixture.filePath(QStringLiteral("Bkmarks.rec"))));
@@ -360,20 +363,17 @@ void TestRecordsWindow::addsBookmarks()
     writeLibrary(fixture);
     fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Бытие > 1=Библия>Бытие>1\n"));
     fixture.writeBytes(QStringLiteral("Bkmarks.rec"), QByteArray("old=T>M>1>x"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    WindowSession session(fixture);
+    QVERIFY(showBookmarkPage(session));
+    TGlOkno& window = session.window;
 
     // Nothing selected: the message, and the typed name stays.
     window.OknoVvImenZak->setText(QStringLiteral("Начало"));
     QTest::mouseClick(window.SozZak, Qt::LeftButton);
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Чтобы создать закладку, необходимо выделить часть текста.")});
+    QCOMPARE(session.messages.texts(), QStringList{QStringLiteral("Чтобы создать закладку, необходимо выделить часть текста.")});
     QCOMPARE(window.OknoVvImenZak->text(), QStringLiteral("Начало"));
     QCOMPARE(window.SpisZak->count(), 1);
-    messages.clear();
+    session.messages.clear();
 
     // A typed name, confirmed with Enter in the name box; the box takes 25 characters at most.
     selectText(window.OblTekKnig, QStringLiteral("В начале сотворил Бог небо и землю."));
@@ -395,7 +395,7 @@ void TestRecordsWindow::addsBookmarks()
              (QStringList{QStringLiteral("old=T>M>1>x"),
                           QStringLiteral("Библия > Сотворение мира, начало!!=Библия>Бытие>1>В начале сотворил Бог небо и землю."),
                           QStringLiteral("Библия > сотворил Бог небо и земл=Библия>Бытие>1>сотворил Бог небо и землю.")}));
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::bookmarkReturnSelectsFirstOccurrenceAndAddsEntry()
@@ -403,15 +403,11 @@ void TestRecordsWindow::bookmarkReturnSelectsFirstOccurrenceAndAddsEntry()
     FixtureFolder fixture;
     writeLibrary(fixture);
     fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Матфей > 1=Новый Завет>Матфей>1\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    WindowSession session(fixture);
+    QVERIFY(showBookmarkPage(session));
+    TGlOkno& window = session.window;
 
-    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(QStringLiteral("Библия")));
-    runGuarded([&] { window.PerKnigChange(); });
+    openBook(window, QStringLiteral("Библия"));
     showPart(window, QStringLiteral("Бытие"), QStringLiteral("2"));
     const QString text = window.OblTekKnig->wholeText();
     const int second = int(text.lastIndexOf(QStringLiteral("слово")));
@@ -422,8 +418,7 @@ void TestRecordsWindow::bookmarkReturnSelectsFirstOccurrenceAndAddsEntry()
     fixture.writeText(QStringLiteral("Books/bible/01.txt"),
                       QStringLiteral("<1>\nглава 1\n<2>\nБытие, глава 2: Слово раз, и снова слово, и слово.\n<3>\n3\n"));
 
-    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(QStringLiteral("Новый Завет")));
-    runGuarded([&] { window.PerKnigChange(); });
+    openBook(window, QStringLiteral("Новый Завет"));
     const QStringList journalBefore = entries(window.SpisZHurZapis);
 
     doubleClickRow(window.SpisZak, 0);
@@ -436,7 +431,7 @@ void TestRecordsWindow::bookmarkReturnSelectsFirstOccurrenceAndAddsEntry()
     QCOMPARE(entries(window.SpisZHurZapis), QStringList{QStringLiteral("Бытие > 2")} + journalBefore);
     QCOMPARE(fileLines(fixture, QStringLiteral("Journal.rec")).first(), QStringLiteral("Бытие > 2=Библия>Бытие>2"));
     QVERIFY(!window.state.BookmarkJump);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::bookmarkReturnShowsLongPartTextNearTop()
@@ -450,12 +445,9 @@ void TestRecordsWindow::bookmarkReturnShowsLongPartTextNearTop()
                {QStringLiteral("Бытие"), {lines.join(QLatin1Char('\n'))}}});
     fixture.writeText(QStringLiteral("Bkmarks.rec"),
                       QStringLiteral("Библия > Середина=Библия>Бытие>1>Строка номер 150 длинной главы.\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    WindowSession session(fixture);
+    QVERIFY(showBookmarkPage(session));
+    TGlOkno& window = session.window;
 
     window.SpisZak->setCurrentRow(0);
     QTest::keyClick(window.SpisZak, Qt::Key_Return);
@@ -468,7 +460,7 @@ void TestRecordsWindow::bookmarkReturnShowsLongPartTextNearTop()
     const int lineHeight = view->fontMetrics().lineSpacing();
     QVERIFY(view->verticalScrollBar()->value() > 0);
     QVERIFY2(top >= 0 && top < 3 * lineHeight, qPrintable(QString::number(top)));
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::bookmarkReturnWhosePlaceChanged()
@@ -479,20 +471,17 @@ void TestRecordsWindow::bookmarkReturnWhosePlaceChanged()
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QStringLiteral("Библия > текст=Библия>Бытие>3>Этого текста уже нет\n"
                                                                     "Апостол > x=Апостол>Деяния>1>x\n"
                                                                     "Библия > пусто=Библия>Бытие>2>\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    WindowSession session(fixture);
+    QVERIFY(showBookmarkPage(session));
+    TGlOkno& window = session.window;
 
     // The text is gone: the part opens at its start and the user is told.
     doubleClickRow(window.SpisZak, 0);
     QCOMPARE(place(window), QStringLiteral("Библия|Бытие|3"));
     QCOMPARE(window.OblTekKnig->caretPosition(), 0);
     QCOMPARE(window.OblTekKnig->selectionLength(), 0);
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Текст закладки в этой главе не найден.")});
-    messages.clear();
+    QCOMPARE(session.messages.texts(), QStringList{QStringLiteral("Текст закладки в этой главе не найден.")});
+    session.messages.clear();
 
     // The module is gone: nothing changes, nothing is said.
     const QStringList journal = entries(window.SpisZHurZapis);
@@ -504,7 +493,7 @@ void TestRecordsWindow::bookmarkReturnWhosePlaceChanged()
     doubleClickRow(window.SpisZak, 2);
     QCOMPARE(place(window), QStringLiteral("Библия|Бытие|2"));
     QCOMPARE(window.OblTekKnig->caretPosition(), 0);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
     QVERIFY(!window.state.BookmarkJump);
 }
 
@@ -514,11 +503,9 @@ void TestRecordsWindow::failedReturnClearsJumpFlags()
     writeLibrary(fixture);
     fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Исход > 2=Библия>Исход>2\n"));
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QStringLiteral("Н > 1=Новый Завет>Матфей>1>глава\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     QVERIFY(QFile::remove(fixture.filePath(QStringLiteral("Books/nt/00.txt"))));
     fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Исход > 2=Новый Завет>Матфей>1\n"));
     const QString missing =
@@ -529,11 +516,10 @@ void TestRecordsWindow::failedReturnClearsJumpFlags()
     window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
     doubleClickRow(window.SpisZak, 0);
     QVERIFY(!window.state.BookmarkJump);
-    QCOMPARE(messages.texts(), (QStringList{missing, missing}));
+    QCOMPARE(session.messages.texts(), (QStringList{missing, missing}));
 
     // The next part shown is recorded again.
-    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(QStringLiteral("Библия")));
-    runGuarded([&] { window.PerKnigChange(); });
+    openBook(window, QStringLiteral("Библия"));
     QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Введение > 1"));
 }
 
@@ -544,11 +530,9 @@ void TestRecordsWindow::bookmarkPageSelectsFirstBookmark()
     const QString wide = QStringLiteral("Библия > закладка с очень длинным именем, шире списка");
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QStringLiteral("a=Библия>Бытие>1>В\nb=Библия>Бытие>1>В\n") + wide
                                                          + QStringLiteral("=Библия>Бытие>1>В\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
     QListWidget* list = window.SpisZak;
     list->setCurrentRow(2);
 
@@ -563,7 +547,7 @@ void TestRecordsWindow::bookmarkPageSelectsFirstBookmark()
     list->setCurrentRow(1);
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QCOMPARE(list->currentRow(), 1);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::deletesSelectedBookmark()
@@ -571,12 +555,9 @@ void TestRecordsWindow::deletesSelectedBookmark()
     FixtureFolder fixture;
     writeLibrary(fixture);
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QStringLiteral("a=T>M>1>x\nb=T>M>2>y\nc=T>M>3>z\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    WindowSession session(fixture);
+    QVERIFY(showBookmarkPage(session));
+    TGlOkno& window = session.window;
 
     window.SpisZak->setCurrentRow(1);
     QTest::mouseClick(window.UdalZak, Qt::LeftButton);
@@ -596,7 +577,7 @@ void TestRecordsWindow::deletesSelectedBookmark()
     QTest::mouseClick(window.UdalZak, Qt::LeftButton);
     QCOMPARE(window.SpisZak->count(), 0);
     QCOMPARE(fixture.readBytes(QStringLiteral("Bkmarks.rec")), QByteArray());
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestRecordsWindow::failedWriteKeepsListsAndFilesMatching()
@@ -605,12 +586,9 @@ void TestRecordsWindow::failedWriteKeepsListsAndFilesMatching()
     writeLibrary(fixture);
     fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Бытие > 1=Библия>Бытие>1\n"));
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QStringLiteral("old=Библия>Бытие>1>В\n"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.ZHurZak->setCurrentWidget(window.OblElemUprZak);
+    WindowSession session(fixture);
+    QVERIFY(showBookmarkPage(session));
+    TGlOkno& window = session.window;
 
     // Both record files are replaced by folders holding a file of their own.
     for (const QString& name : {QStringLiteral("Journal.rec"), QStringLiteral("Bkmarks.rec")}) {
@@ -628,7 +606,7 @@ void TestRecordsWindow::failedWriteKeepsListsAndFilesMatching()
     window.SpisZak->setCurrentRow(0);
     QTest::mouseClick(window.UdalZak, Qt::LeftButton);
 
-    QCOMPARE(messages.texts(), (QStringList{cannotOpen(QStringLiteral("Journal.rec")), cannotOpen(QStringLiteral("Bkmarks.rec")),
+    QCOMPARE(session.messages.texts(), (QStringList{cannotOpen(QStringLiteral("Journal.rec")), cannotOpen(QStringLiteral("Bkmarks.rec")),
                                             cannotOpen(QStringLiteral("Bkmarks.rec"))}));
     QCOMPARE(entries(window.SpisZHurZapis), QStringList{QStringLiteral("Бытие > 1")});
     QCOMPARE(entries(window.SpisZak), QStringList{QStringLiteral("old")});
@@ -650,11 +628,9 @@ void TestRecordsWindow::startsWithLargeAndBrokenRecordFiles()
     for (int i = 0; i < 10000; ++i)
         bookmarks += QByteArray("b") + QByteArray::number(i) + "=T>M>1>" + QByteArray(200, 't') + "\r";
     fixture.writeBytes(QStringLiteral("Bkmarks.rec"), bookmarks);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
 
     QCOMPARE(place(window), QStringLiteral("Библия|Исход|2"));
     QCOMPARE(window.SpisZHurZapis->count(), 10003);
@@ -667,7 +643,7 @@ void TestRecordsWindow::startsWithLargeAndBrokenRecordFiles()
     showPart(window, QStringLiteral("Исход"), QStringLiteral("1"));
     QCOMPARE(window.SpisZHurZapis->count(), 10003);
     QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Исход > 1"));
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 QTEST_MAIN(TestRecordsWindow)

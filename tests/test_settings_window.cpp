@@ -1,5 +1,5 @@
 #include "fixture_folder.h"
-#include "message_recorder.h"
+#include "window_session.h"
 
 #include "app/main_window.h"
 #include "app/options/options_dialog.h"
@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
-#include <memory>
 
 namespace {
 
@@ -55,9 +54,11 @@ void writeRecords(const FixtureFolder& fixture)
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
 }
 
-void writeSettings(const FixtureFolder& fixture, const QString& text,
-                   const QList<QStringList>& changes = {})
+// Empty record files and the settings file, each change (section, key, value) made in place.
+void writeRecordsAndSettings(const FixtureFolder& fixture, const QString& text,
+                             const QList<QStringList>& changes = {})
 {
+    writeRecords(fixture);
     fixture.writeText(Ini, text);
     QByteArray bytes = fixture.readBytes(Ini);
     for (const QStringList& change : changes)
@@ -75,21 +76,10 @@ void writeBook(const FixtureFolder& fixture)
 
 // The window and its settings dialog, started in a fixture folder as the program starts them.
 class Program final {
-    CurrentDirectory directory_;
-
 public:
-    explicit Program(const FixtureFolder& fixture) : directory_(fixture.path())
-    {
-        window = std::make_unique<TGlOkno>();
-        options = new TOknoNas(window.get());
-        window->OknoNas = options;
-    }
+    explicit Program(const FixtureFolder& fixture) : windowSession_(fixture) { window.OknoNas = options; }
 
-    bool start()
-    {
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
-    }
+    bool start() { return windowSession_.show(); }
 
     bool openOptions()
     {
@@ -97,9 +87,13 @@ public:
         return QTest::qWaitForWindowExposed(options);
     }
 
-    MessageRecorder messages;
-    std::unique_ptr<TGlOkno> window;
-    TOknoNas* options = nullptr;  // owned by the window
+private:
+    WindowSession windowSession_;
+
+public:
+    MessageRecorder& messages = windowSession_.messages;
+    TGlOkno& window = windowSession_.window;
+    TOknoNas* options = new TOknoNas(&window);  // owned by the window
 };
 
 // Answers the font and colour dialogs by name (no answer: the user cancels) and records what
@@ -219,11 +213,10 @@ private Q_SLOTS:
 void TestSettingsWindow::startUpAppliesStoredSettings()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     Program program(fixture);
     QVERIFY(program.start());
-    const TGlOkno& window = *program.window;
+    const TGlOkno& window = program.window;
 
     QCOMPARE(program.messages.texts(), QStringList());
     QCOMPARE(window.frameGeometry(), QRect(50, 40, 700, 500));
@@ -243,13 +236,12 @@ void TestSettingsWindow::startUpAppliesStoredSettings()
 void TestSettingsWindow::closeWritesBackWhatWasApplied()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     const QByteArray before = fixture.readBytes(Ini);
     {
         Program program(fixture);
         QVERIFY(program.start());
-        QVERIFY(program.window->close());
+        QVERIFY(program.window.close());
         QCOMPARE(program.messages.texts(), QStringList());
     }
     QCOMPARE(fixture.readText(Ini), fromCp1251(before));
@@ -257,7 +249,7 @@ void TestSettingsWindow::closeWritesBackWhatWasApplied()
     // The next start opens where the last one closed.
     Program again(fixture);
     QVERIFY(again.start());
-    QCOMPARE(again.window->frameGeometry(), QRect(50, 40, 700, 500));
+    QCOMPARE(again.window.frameGeometry(), QRect(50, 40, 700, 500));
 }
 
 void TestSettingsWindow::failedStartUps_data()
@@ -285,11 +277,10 @@ void TestSettingsWindow::failedStartUps()
     QFETCH(int, formattedViews);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, settings, changes);
+    writeRecordsAndSettings(fixture, settings, changes);
     Program program(fixture);
     QVERIFY(program.start());
-    const TGlOkno& window = *program.window;
+    const TGlOkno& window = program.window;
 
     QCOMPARE(program.messages.texts(), QStringList{message});
     // Placement and panels come before the formats, so they hold.
@@ -315,7 +306,7 @@ void TestSettingsWindow::noFileStartsAtInitialBoundsAndCloseCreatesTheFile()
     {
         Program program(fixture);
         QVERIFY(program.start());
-        const TGlOkno& window = *program.window;
+        const TGlOkno& window = program.window;
         QCOMPARE(program.messages.texts(), QStringList{ConversionErrorOfEmpty});
         QCOMPARE(window.geometry(), QRect(192, 107, 584, 402));
         QVERIFY(window.LevPan->isVisible());
@@ -323,7 +314,7 @@ void TestSettingsWindow::noFileStartsAtInitialBoundsAndCloseCreatesTheFile()
         QVERIFY(untouched(window.OblTekKnig));
         QVERIFY(untouched(window.OblKom));
         program.messages.clear();
-        QVERIFY(program.window->close());
+        QVERIFY(program.window.close());
         QCOMPARE(program.messages.texts(), QStringList());
     }
 
@@ -356,15 +347,14 @@ void TestSettingsWindow::leftPanelFlagAndMinimumWidth()
     QFETCH(bool, visible);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings, {{"Panels", "LeftVisible", flag}, {"Panels", "Left", "100"}});
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Panels", "LeftVisible", flag}, {"Panels", "Left", "100"}});
     {
         Program program(fixture);
         QVERIFY(program.start());
-        QCOMPARE(program.window->LevPan->isVisible(), visible);
+        QCOMPARE(program.window.LevPan->isVisible(), visible);
         if (visible)
-            QCOMPARE(program.window->LevPan->width(), 218);
-        QVERIFY(program.window->close());
+            QCOMPARE(program.window.LevPan->width(), 218);
+        QVERIFY(program.window.close());
         QCOMPARE(program.messages.texts(), QStringList());
     }
     QCOMPARE(storedValue(fixture, "Panels", "LeftVisible"), visible ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -374,12 +364,11 @@ void TestSettingsWindow::leftPanelFlagAndMinimumWidth()
 void TestSettingsWindow::hiddenLeftPanelKeepsItsLastWidth()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings, {{"Panels", "Left", "300"}});
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Panels", "Left", "300"}});
     {
         Program program(fixture);
         QVERIFY(program.start());
-        TGlOkno& window = *program.window;
+        TGlOkno& window = program.window;
         QCOMPARE(window.LevPan->width(), 300);
         window.PokSpLevPan->trigger();
         QVERIFY(!window.LevPan->isVisible());
@@ -394,15 +383,15 @@ void TestSettingsWindow::hiddenLeftPanelKeepsItsLastWidth()
     {
         Program program(fixture);
         QVERIFY(program.start());
-        TGlOkno& window = *program.window;
+        TGlOkno& window = program.window;
         QVERIFY(!window.LevPan->isVisible());
         QVERIFY(window.close());
     }
     QCOMPARE(storedValue(fixture, "Panels", "Left"), QStringLiteral("300"));
     Program program(fixture);
     QVERIFY(program.start());
-    program.window->PokSpLevPan->trigger();
-    QTRY_COMPARE(program.window->LevPan->width(), 300);
+    program.window.PokSpLevPan->trigger();
+    QTRY_COMPARE(program.window.LevPan->width(), 300);
 }
 
 void TestSettingsWindow::maximizedState_data()
@@ -420,17 +409,16 @@ void TestSettingsWindow::maximizedState()
     QFETCH(bool, maximized);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
     // A maximized start does not convert the four numbers, so a bad one raises nothing.
     const QString top = maximized ? QStringLiteral("top") : QStringLiteral("40");
-    writeSettings(fixture, StoredSettings, {{"MainWindow", "State", state}, {"MainWindow", "Top", top}});
+    writeRecordsAndSettings(fixture, StoredSettings, {{"MainWindow", "State", state}, {"MainWindow", "Top", top}});
     {
         Program program(fixture);
         QVERIFY(program.start());
-        QTRY_COMPARE(program.window->isMaximized(), maximized);
+        QTRY_COMPARE(program.window.isMaximized(), maximized);
         if (!maximized)
-            QCOMPARE(program.window->frameGeometry(), QRect(50, 40, 700, 500));
-        QVERIFY(program.window->close());
+            QCOMPARE(program.window.frameGeometry(), QRect(50, 40, 700, 500));
+        QVERIFY(program.window.close());
         QCOMPARE(program.messages.texts(), QStringList());
     }
     const QSize screen = primaryScreenSize();
@@ -449,12 +437,11 @@ void TestSettingsWindow::maximizedState()
 void TestSettingsWindow::desktopCenterOpensAtMinimumSizeCentred()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings,
+    writeRecordsAndSettings(fixture, StoredSettings,
                   {{"MainWindow", "Position", "DesktopCenter"}, {"MainWindow", "Top", "x"}, {"MainWindow", "Width", ""}});
     Program program(fixture);
     QVERIFY(program.start());
-    const TGlOkno& window = *program.window;
+    const TGlOkno& window = program.window;
     QCOMPARE(program.messages.texts(), QStringList());
     QCOMPARE(window.size(), QSize(584, 402));
     const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
@@ -465,14 +452,13 @@ void TestSettingsWindow::desktopCenterOpensAtMinimumSizeCentred()
 void TestSettingsWindow::windowOffScreenIsStoredCentred()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     {
         Program program(fixture);
         QVERIFY(program.start());
-        program.window->move(-20, 40);
-        QTRY_COMPARE(program.window->frameGeometry().left(), -20);
-        QVERIFY(program.window->close());
+        program.window.move(-20, 40);
+        QTRY_COMPARE(program.window.frameGeometry().left(), -20);
+        QVERIFY(program.window.close());
     }
     const QSize screen = primaryScreenSize();
     QCOMPARE(storedValue(fixture, "MainWindow", "Position"), QStringLiteral("DesktopCenter"));
@@ -486,16 +472,15 @@ void TestSettingsWindow::windowOffScreenIsStoredCentred()
 void TestSettingsWindow::selectedTabsAreStored()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings, {{"Dictionaries", "CasualWord", "N"}});
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Dictionaries", "CasualWord", "N"}});
     fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("alpha"), QStringLiteral("Первый словарь"));
     fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("beta"), QStringLiteral("Второй словарь"));
     fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
     {
         Program program(fixture);
         QVERIFY(program.start());
-        program.window->PerSlov->setCurrentIndex(program.window->PerSlov->indexOfCaption(QStringLiteral("Второй словарь")));
-        QVERIFY(program.window->close());
+        program.window.PerSlov->setCurrentIndex(program.window.PerSlov->indexOfCaption(QStringLiteral("Второй словарь")));
+        QVERIFY(program.window.close());
     }
     QCOMPARE(storedValue(fixture, "Dictionaries", "Selected"), QStringLiteral("Второй словарь"));
     QCOMPARE(storedValue(fixture, "Commentaries", "Selected"), QStringLiteral("Толкования"));
@@ -509,8 +494,8 @@ void TestSettingsWindow::unwritableFileDoesNotStopClosing()
     Program program(fixture);
     QVERIFY(program.start());
     program.messages.clear();
-    QVERIFY(program.window->close());
-    QVERIFY(!program.window->isVisible());
+    QVERIFY(program.window.close());
+    QVERIFY(!program.window.isVisible());
     QCOMPARE(program.messages.texts(),
              QStringList{QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(fixture.filePath(Ini))
                          + QLatin1Char('.')});
@@ -566,8 +551,7 @@ void TestSettingsWindow::applyingAgainOverwritesStyledText()
 void TestSettingsWindow::dialogLayoutAndKeyboard()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     Program program(fixture);
     QVERIFY(program.start());
     TOknoNas& dialog = *program.options;
@@ -615,8 +599,7 @@ void TestSettingsWindow::dialogLayoutAndKeyboard()
 void TestSettingsWindow::settingsCommandShowsTheDialogModally()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     Program program(fixture);
     QVERIFY(program.start());
     bool wasModal = false;
@@ -624,7 +607,7 @@ void TestSettingsWindow::settingsCommandShowsTheDialogModally()
         wasModal = program.options->isVisible() && QApplication::activeModalWidget() == program.options;
         program.options->Otm->click();
     });
-    program.window->GlMenSerNasClick();
+    program.window.GlMenSerNasClick();
     QVERIFY(wasModal);
     QVERIFY(!program.options->isVisible());
 }
@@ -632,8 +615,7 @@ void TestSettingsWindow::settingsCommandShowsTheDialogModally()
 void TestSettingsWindow::dialogsShowTheStoredFormat()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings, {{"Format", "BooksBackgroundColor", QString::number(int(0xFF00000F))}});
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Format", "BooksBackgroundColor", QString::number(int(0xFF00000F))}});
     Program program(fixture);
     QVERIFY(program.start());
     QVERIFY(program.openOptions());
@@ -654,12 +636,11 @@ void TestSettingsWindow::dialogsShowTheStoredFormat()
 void TestSettingsWindow::okWithoutChangesWritesBackTheStoredText()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
     writeBook(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     Program program(fixture);
     QVERIFY(program.start());
-    TGlOkno& window = *program.window;
+    TGlOkno& window = program.window;
     const QByteArray settings = fixture.readBytes(Ini);
     const QByteArray journal = fixture.readBytes(QStringLiteral("Journal.rec"));
     const int journalEntries = window.SpisZHurZapis->count();
@@ -707,8 +688,7 @@ void TestSettingsWindow::fontChoiceStyleNames()
     QFETCH(QString, style);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     Program program(fixture);
     QVERIFY(program.start());
     QVERIFY(program.openOptions());
@@ -726,15 +706,14 @@ void TestSettingsWindow::fontChoiceStyleNames()
     QCOMPARE(storedValue(fixture, "Format", "DictionariesFontColor"), QString::number(1 + 2 * 256 + 3 * 65536));
     QCOMPARE(storedValue(fixture, "Format", "DictionariesBackgroundColor"), QStringLiteral("$00FF00"));
     // Underline never reaches the view.
-    QVERIFY(!program.window->OblSlovStat->font().underline());
-    QCOMPARE(program.window->OblSlovStat->font().family(), QStringLiteral("Liberation Sans"));
+    QVERIFY(!program.window.OblSlovStat->font().underline());
+    QCOMPARE(program.window.OblSlovStat->font().family(), QStringLiteral("Liberation Sans"));
 }
 
 void TestSettingsWindow::cancelledChoicesChangeNothing()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     const QByteArray before = fixture.readBytes(Ini);
     Program program(fixture);
     QVERIFY(program.start());
@@ -762,8 +741,7 @@ void TestSettingsWindow::closingWithoutOkWritesNothing()
     QFETCH(int, how);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     const QByteArray before = fixture.readBytes(Ini);
     Program program(fixture);
     QVERIFY(program.start());
@@ -786,7 +764,7 @@ void TestSettingsWindow::closingWithoutOkWritesNothing()
     }
     QVERIFY(!dialog.isVisible());
     QCOMPARE(fixture.readBytes(Ini), before);
-    QVERIFY(formattedAs(program.window->OblTekKnig, QStringLiteral("DejaVu Sans"), 11, false, true,
+    QVERIFY(formattedAs(program.window.OblTekKnig, QStringLiteral("DejaVu Sans"), 11, false, true,
                         QColor(0, 0, 128), QColor(252, 242, 235)));
 
     // The next opening loads the stored values again.
@@ -812,8 +790,7 @@ void TestSettingsWindow::casualWordCheckBox()
     QFETCH(bool, checked);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings, {{"Dictionaries", "CasualWord", stored}});
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Dictionaries", "CasualWord", stored}});
     Program program(fixture);
     QVERIFY(program.start());
     QVERIFY(program.openOptions());
@@ -834,11 +811,10 @@ void TestSettingsWindow::noFormatSection()
     QFETCH(int, groupsChosen);
 
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, ClosedOnlySettings);
+    writeRecordsAndSettings(fixture, ClosedOnlySettings);
     Program program(fixture);
     QVERIFY(program.start());
-    TGlOkno& window = *program.window;
+    TGlOkno& window = program.window;
     TOknoNas& dialog = *program.options;
     program.messages.clear();
 
@@ -891,8 +867,7 @@ void TestSettingsWindow::noFormatSection()
 void TestSettingsWindow::failedWriteKeepsTheDialogOpen()
 {
     FixtureFolder fixture;
-    writeRecords(fixture);
-    writeSettings(fixture, StoredSettings);
+    writeRecordsAndSettings(fixture, StoredSettings);
     Program program(fixture);
     QVERIFY(program.start());
     QVERIFY(program.openOptions());
@@ -907,7 +882,7 @@ void TestSettingsWindow::failedWriteKeepsTheDialogOpen()
                          + QLatin1Char('.')});
     QVERIFY(program.options->isVisible());
     // Nothing was applied.
-    QVERIFY(formattedAs(program.window->OblSlovStat, QStringLiteral("DejaVu Serif"), 14, true, false,
+    QVERIFY(formattedAs(program.window.OblSlovStat, QStringLiteral("DejaVu Serif"), 14, true, false,
                         QColor(255, 0, 0), QColor(0, 255, 0)));
 }
 

@@ -1,5 +1,5 @@
 #include "fixture_folder.h"
-#include "message_recorder.h"
+#include "window_session.h"
 
 #include "app/main_window.h"
 #include "ui/button_page_control.h"
@@ -48,12 +48,18 @@ QString chapters(int count, int longChapter, int longVerseCount, const QString& 
     return text;
 }
 
-// A canonical Bible whose materials are Genesis (01), Exodus (02, no parallel file), Psalms
-// (19, 118 chapters, the last with 176 verses) and Matthew (40); then two materials whose
-// Number names no book: one that would reach Parallel\01.ini if used as a path, one without.
-// A New Testament ("nt": Matthew, John, no section [3]) and a module whose section [2] has a
-// Number but no Name ("gap").
-void writeLibrary(const FixtureFolder& fixture)
+// A program folder with a canonical Bible whose materials are Genesis (01), Exodus (02, no
+// parallel file), Psalms (19, 118 chapters, the last with 176 verses) and Matthew (40); then two
+// materials whose Number names no book: one that would reach Parallel\01.ini if used as a path,
+// one without. A New Testament ("nt": Matthew, John, no section [3]) and a module whose section
+// [2] has a Number but no Name ("gap").
+class Library final {
+public:
+    Library();
+    FixtureFolder fixture;
+};
+
+Library::Library()
 {
     fixture.writeText(QStringLiteral("Journal.rec"), QString());
     fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
@@ -102,14 +108,27 @@ void writeLibrary(const FixtureFolder& fixture)
     fixture.writeText(QStringLiteral("Parallel/40.ini"), QStringLiteral("[5]\n3=Быт.1,1; Мф.5,10\n"));
 }
 
-bool openWindow(TGlOkno& window)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
-}
+// The window started in the library.
+class LibraryWindow final {
+public:
+    // Shown and active: focus moves only inside the active window.
+    bool open()
+    {
+        if (!windowSession_.show())
+            return false;
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+
+    Library library;
+
+private:
+    WindowSession windowSession_{library.fixture};
+
+public:
+    MessageRecorder& messages = windowSession_.messages;
+    TGlOkno& window = windowSession_.window;
+};
 
 void openBook(TGlOkno& window, const QString& title)
 {
@@ -123,6 +142,14 @@ void showChapter(TGlOkno& window, int material, const QString& chapter)
     window.SpisMatKnigChange();
     window.SpisCHasMat->setCurrentIndex(findEntryIgnoringCase(window.SpisCHasMat, chapter));
     window.SpisCHasMatChange();
+}
+
+// The chapter with the parallel passages page in front.
+void showOnParallelPage(TGlOkno& window, const QString& module, int material, const QString& chapter)
+{
+    openBook(window, module);
+    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
+    showChapter(window, material, chapter);
 }
 
 void chooseVerse(TGlOkno& window, const QString& verse)
@@ -212,12 +239,9 @@ private Q_SLOTS:
 
 void TestVerseSelection::versePanelShowsAndHides()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     showChapter(window, 1, QStringLiteral("2"));
     QVERIFY(window.VybStih->isEnabled());
@@ -244,7 +268,7 @@ void TestVerseSelection::versePanelShowsAndHides()
     QTRY_VERIFY(window.OblTekKnig->hasFocus());
     QVERIFY(!window.PanVybStih->isVisible());
     QCOMPARE(window.OblTekKnig->textCursor().position(), verseStart(window, QStringLiteral("2")));
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 void TestVerseSelection::bringsVerseLineToTop_data()
@@ -267,12 +291,9 @@ void TestVerseSelection::bringsVerseLineToTop()
     QFETCH(QString, chapter);
     QFETCH(QString, verse);
     QFETCH(bool, atEnd);
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     showChapter(window, material, chapter);
     QScrollBar* scroll = window.OblTekKnig->verticalScrollBar();
@@ -296,7 +317,7 @@ void TestVerseSelection::bringsVerseLineToTop()
         QVERIFY2(qAbs(caret.top()) <= 4, qPrintable(QString::number(caret.top())));
         QVERIFY(!showsTheEnd(window));
     }
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 void TestVerseSelection::verseNumberIsWholeWord_data()
@@ -311,12 +332,9 @@ void TestVerseSelection::verseNumberIsWholeWord_data()
 void TestVerseSelection::verseNumberIsWholeWord()
 {
     QFETCH(QString, verse);
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     showChapter(window, 1, QStringLiteral("2"));
     QVERIFY(window.OblTekKnig->toPlainText().startsWith(QStringLiteral("Глава 11 и 21\n")));
@@ -332,22 +350,17 @@ void TestVerseSelection::verseNumberIsWholeWord()
 
 void TestVerseSelection::listsParallelPassages()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("1"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
 
     chooseVerse(window, QStringLiteral("3"));
     QCOMPARE(entries(window.SpisParMest), GenesisOneThree);
     QCOMPARE(window.SpisParMest->currentRow(), 0);
     QVERIFY(window.SpisParMest->item(0)->isSelected());
     QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPage);
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 
     // Another chapter keeps the list; the next verse refills it.
     showChapter(window, 1, QStringLiteral("2"));
@@ -360,24 +373,19 @@ void TestVerseSelection::listsParallelPassages()
 
 void TestVerseSelection::verseWithoutPassages()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("1"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
 
     for (const char* verse : {"5", "4"}) {  // an empty value, a missing key
         chooseVerse(window, QStringLiteral("3"));
         QCOMPARE(window.SpisParMest->count(), 5);
-        messages.clear();
+        session.messages.clear();
 
         chooseVerse(window, QString::fromLatin1(verse));
-        QCOMPARE(messages.texts(), QStringList{NoPassages});
-        QCOMPARE(messages.messages().front().kind, MessageKind::Information);
+        QCOMPARE(session.messages.texts(), QStringList{NoPassages});
+        QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
         QCOMPARE(window.SpisParMest->count(), 0);
         QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPage);
         QCOMPARE(window.OblTekKnig->textCursor().position(), verseStart(window, QString::fromLatin1(verse)));
@@ -386,12 +394,9 @@ void TestVerseSelection::verseWithoutPassages()
 
 void TestVerseSelection::otherPageOnlyScrolls()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     window.SlovPoiskKomParMes->setCurrentIndex(1);
     window.SpisParMest->addItems({QStringLiteral("Мф.1,1"), QStringLiteral("Ин.1,1")});
@@ -403,7 +408,7 @@ void TestVerseSelection::otherPageOnlyScrolls()
     QCOMPARE(entries(window.SpisParMest), (QStringList{QStringLiteral("Мф.1,1"), QStringLiteral("Ин.1,1")}));
     QCOMPARE(window.SpisParMest->currentRow(), 1);
     QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), 1);
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 void TestVerseSelection::missingFileSwitchesToDictionaries_data()
@@ -417,22 +422,17 @@ void TestVerseSelection::missingFileSwitchesToDictionaries_data()
 void TestVerseSelection::missingFileSwitchesToDictionaries()
 {
     QFETCH(int, material);
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("1"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     showChapter(window, material, QStringLiteral("1"));
-    messages.clear();
+    session.messages.clear();
 
     chooseVerse(window, QStringLiteral("3"));
-    QCOMPARE(messages.texts(), QStringList{NoParallelFile});
-    QCOMPARE(messages.messages().front().kind, MessageKind::Information);
+    QCOMPARE(session.messages.texts(), QStringList{NoParallelFile});
+    QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
     QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), 0);
     QCOMPARE(window.SpisParMest->count(), 0);
     QCOMPARE(window.OblTekKnig->textCursor().position(), verseStart(window, QStringLiteral("3")));
@@ -440,15 +440,10 @@ void TestVerseSelection::missingFileSwitchesToDictionaries()
 
 void TestVerseSelection::followsPassagesFromTheSameList()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("1"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     QCOMPARE(entries(window.SpisParMest), GenesisOneThree);
     const QStringList journal = entries(window.SpisZHurZapis);
@@ -492,22 +487,17 @@ void TestVerseSelection::followsPassagesFromTheSameList()
     QCOMPARE(list->currentRow(), 4);
     QCOMPARE(window.SpisZHurZapis->count(), journal.size() + 3);
     QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Бытие > 1"));
-    QCOMPARE(fixture.readText(QStringLiteral("Journal.rec")).count(QLatin1Char('\n')), journal.size() + 3);
+    QCOMPARE(session.library.fixture.readText(QStringLiteral("Journal.rec")).count(QLatin1Char('\n')), journal.size() + 3);
     QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPage);
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 void TestVerseSelection::separatorEntryDoesNothing()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("1"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     const Place before = Place::of(window);
 
@@ -522,7 +512,7 @@ void TestVerseSelection::separatorEntryDoesNothing()
     list->clear();
     window.SpisParMestDblClick();
     QVERIFY(Place::of(window) == before);
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 void TestVerseSelection::bookMissingInModuleChangesNothing_data()
@@ -535,15 +525,10 @@ void TestVerseSelection::bookMissingInModuleChangesNothing_data()
 void TestVerseSelection::bookMissingInModuleChangesNothing()
 {
     QFETCH(QString, module);
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, module);
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("5"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, module, 1, QStringLiteral("5"));
     chooseVerse(window, QStringLiteral("3"));
     const QStringList listed = {QStringLiteral("Быт.1,1"), QStringLiteral("Мф.5,10"), QString(),
                                 QStringLiteral("Мф.5,3 (исходный)")};
@@ -551,8 +536,8 @@ void TestVerseSelection::bookMissingInModuleChangesNothing()
     const Place before = Place::of(window);
 
     window.SpisParMestDblClick();
-    QCOMPARE(messages.texts(), QStringList{BookMissing});
-    QCOMPARE(messages.messages().front().kind, MessageKind::Information);
+    QCOMPARE(session.messages.texts(), QStringList{BookMissing});
+    QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
     QVERIFY(Place::of(window) == before);
     QCOMPARE(entries(window.SpisParMest), listed);
     QCOMPARE(window.SpisParMest->currentRow(), 0);
@@ -572,12 +557,9 @@ void TestVerseSelection::unfollowableEntriesChangeNothing_data()
 void TestVerseSelection::unfollowableEntriesChangeNothing()
 {
     QFETCH(QString, entry);
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     showChapter(window, 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("20"));
@@ -586,7 +568,7 @@ void TestVerseSelection::unfollowableEntriesChangeNothing()
     const Place before = Place::of(window);
 
     window.SpisParMestDblClick();
-    QTEST(messages.texts(), "shown");
+    QTEST(session.messages.texts(), "shown");
     QVERIFY(Place::of(window) == before);
     QCOMPARE(window.SpisMatKnig->currentIndex(), 1);
     QVERIFY(!window.state.JumpPending);
@@ -596,15 +578,10 @@ void TestVerseSelection::unfollowableEntriesChangeNothing()
 // The chapter is shown from its start; no verse is chosen.
 void TestVerseSelection::verseMissingInTargetChapter()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
-    openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
-    showChapter(window, 1, QStringLiteral("1"));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     window.SpisParMest->item(1)->setText(QStringLiteral("Мф.5,99"));
     window.SpisParMest->setCurrentRow(1);
@@ -618,17 +595,14 @@ void TestVerseSelection::verseMissingInTargetChapter()
     QVERIFY(!window.state.ParallelJump);
     QCOMPARE(window.SpisParMest->count(), 5);
     QCOMPARE(window.SpisParMest->currentRow(), 1);
-    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 void TestVerseSelection::pictureViewerClosesForVerse()
 {
-    FixtureFolder fixture;
-    writeLibrary(fixture);
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    QVERIFY(openWindow(window));
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     showChapter(window, 1, QStringLiteral("1"));
     const auto coverText = [&window] {
