@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/options/options_dialog.h"
+#include "app/program_folder.h"
 #include "ui/message_boxes.h"
 
 #include <QApplication>
@@ -10,6 +11,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("ТИВЕРАН в. 1.0"));
     QApplication::setApplicationDisplayName(QStringLiteral("ТИВЕРАН в. 1.0"));
     installMessageBoxPresenter();
+    QApplication::setDesktopFileName(QStringLiteral("tiveran"));
+    if (!enterProgramFolder(QApplication::arguments().mid(1)))
+        return 1;
 
     TGlOkno window;
     TOknoNas options(&window);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The places the program folder is chosen among at start.
+struct ProgramFolderPlaces {
+    QString currentDirectory;
+    QString perUserLibrary;  // used, and created when missing, when nothing else applies
+    QString sampleLibrary;   // the installed library that a new per-user library copies
+};
+
+// This installation's places: the current directory, the per-user library in the user's data
+// folder and the sample library installed beside the program.
+ProgramFolderPlaces installedPlaces();
+
+// "tiveran" inside the user's data folder (~/.local/share/tiveran by default).
+QString perUserLibraryFolder();
+
+// The absolute program folder for the command-line arguments (without the program's name):
+// the one folder given; else the current directory when it holds a Books folder in any letter
+// case; else the per-user library, copied from the sample library the first time. Throws
+// AppError with a message for the user when the folder does not exist or cannot be made.
+QString chooseProgramFolder(const QStringList& arguments, const ProgramFolderPlaces& places);
+
+// Chooses the program folder for this installation and makes it the current directory, so the
+// window finds its data there. On failure it shows the error box and returns false, with the
+// current directory unchanged.
+bool enterProgramFolder(const QStringList& arguments);
+
+// The line the About box adds when the program folder is the per-user library, naming where it
+// lives so the user can add modules there; empty for any other program folder.
+QString perUserLibraryNote(const QString& programFolder);
