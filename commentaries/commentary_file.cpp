@@ -1,0 +1,25 @@
+#include "commentaries/commentary_file.h"
+
+#include "common/file_text.h"
+#include "common/paths.h"
+#include "parallel/book_table.h"
+#include "reader/part_text.h"
+
+std::optional<QString> CommentaryFilePath(const QString& programFolder, const QString& commentary,
+                                          const QString& bookCode)
+{
+    if (commentary.isEmpty() || !isBookCode(bookCode))
+        return std::nullopt;
+    return programFolder + QStringLiteral("Comment\\") + commentary + u'\\' + bookCode + QStringLiteral(".txt");
+}
+
+std::optional<QByteArray> ReadPartCommentary(const QString& programFolder, const QString& commentary,
+                                             const QString& bookCode, const QString& label, bool isLast,
+                                             const QString& nextLabel)
+{
+    const std::optional<QString> path = CommentaryFilePath(programFolder, commentary, bookCode);
+    if (!path || !fileExists(*path))
+        return std::nullopt;
+    const CappedFile file = readCapped(*path, CommentaryTextCap);
+    return extractPart(MarkerIndex(file.text), file.size, label, isLast, nextLabel);
+}
