@@ -63,7 +63,7 @@ void TGlOkno::connectHandlers()
     });
     connect(ZakIzob, &QToolButton::clicked, this, guarded(&TGlOkno::ZakIzobClick));
 
-    AttachTreeChange();
+    attachTreeChange();
     connect(DrevPredKnig, &QTreeWidget::itemCollapsed, this, guarded(&TGlOkno::DrevPredKnigCollapsed));
     connect(DrevPredKnig, &QTreeWidget::itemExpanded, this, guarded(&TGlOkno::DrevPredKnigExpanded));
     toggleMaterialsOnDoubleClick(DrevPredKnig);

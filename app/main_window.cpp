@@ -99,19 +99,19 @@ TGlOkno::TGlOkno(QWidget* parent) : QMainWindow(parent)
     buildToolBar();
     buildStatusBar();
 
-    MainSplitter = named(new QSplitter(Qt::Horizontal, this), "MainSplitter");
-    MainSplitter->setHandleWidth(2);
-    MainSplitter->setChildrenCollapsible(false);
-    MainSplitter->addWidget(buildLeftPanel());
-    MainSplitter->addWidget(buildMiddlePanel());
-    MainSplitter->addWidget(buildRightPanel());
-    MainSplitter->setStretchFactor(0, 0);
-    MainSplitter->setStretchFactor(1, 1);
-    MainSplitter->setStretchFactor(2, 0);
-    MainSplitter->setSizes({218, 186, 168});
-    MainSplitter->handle(1)->setObjectName(QStringLiteral("SHirLevPan"));
-    MainSplitter->handle(2)->setObjectName(QStringLiteral("SHirPravPan"));
-    setCentralWidget(MainSplitter);
+    mainSplitter = named(new QSplitter(Qt::Horizontal, this), "mainSplitter");
+    mainSplitter->setHandleWidth(2);
+    mainSplitter->setChildrenCollapsible(false);
+    mainSplitter->addWidget(buildLeftPanel());
+    mainSplitter->addWidget(buildMiddlePanel());
+    mainSplitter->addWidget(buildRightPanel());
+    mainSplitter->setStretchFactor(0, 0);
+    mainSplitter->setStretchFactor(1, 1);
+    mainSplitter->setStretchFactor(2, 0);
+    mainSplitter->setSizes({218, 186, 168});
+    mainSplitter->handle(1)->setObjectName(QStringLiteral("SHirLevPan"));
+    mainSplitter->handle(2)->setObjectName(QStringLiteral("SHirPravPan"));
+    setCentralWidget(mainSplitter);
 
     connectHandlers();
     runGuarded([this] { FormCreate(); });
@@ -205,12 +205,12 @@ void TGlOkno::buildStatusBar()
     const int widths[3] = {125, 175, 50};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StrSos);
-        panel->setObjectName(QStringLiteral("StrSosPanel%1").arg(i));
+        panel->setObjectName(QStringLiteral("statusPanel%1").arg(i));
         panel->setFixedWidth(widths[i]);
         panel->setAlignment(Qt::AlignCenter);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         StrSos->addWidget(panel);
-        StrSosPanels[i] = panel;
+        statusPanels[i] = panel;
     }
     setStatusBar(StrSos);
 }
@@ -228,9 +228,9 @@ QWidget* TGlOkno::buildLeftPanel()
 
     // Page 0: dictionaries.
     OblElemUprSlov = named(new QWidget, "OblElemUprSlov");
-    SlovSplitter = named(new QSplitter(Qt::Vertical, OblElemUprSlov), "SlovSplitter");
-    SlovSplitter->setHandleWidth(2);
-    SlovSplitter->setChildrenCollapsible(false);
+    slovSplitter = named(new QSplitter(Qt::Vertical, OblElemUprSlov), "slovSplitter");
+    slovSplitter->setHandleWidth(2);
+    slovSplitter->setChildrenCollapsible(false);
     PerSlov = named(new MultiRowTabStrip, "PerSlov");
     OblSlovStat = named(new RichTextView(PerSlov), "OblSlovStat");
     LevNizhPan = named(new QWidget, "LevNizhPan");
@@ -244,15 +244,15 @@ QWidget* TGlOkno::buildLeftPanel()
     OknoZapSlov->setFixedHeight(21);
     lower->addWidget(SpisSlov, 1);
     lower->addWidget(OknoZapSlov);
-    SlovSplitter->addWidget(PerSlov);
-    SlovSplitter->addWidget(LevNizhPan);
-    SlovSplitter->setStretchFactor(0, 1);
-    SlovSplitter->setStretchFactor(1, 0);
-    SlovSplitter->setSizes({170, 124});
-    SlovSplitter->handle(1)->setObjectName(QStringLiteral("VysLevNizhPan"));
+    slovSplitter->addWidget(PerSlov);
+    slovSplitter->addWidget(LevNizhPan);
+    slovSplitter->setStretchFactor(0, 1);
+    slovSplitter->setStretchFactor(1, 0);
+    slovSplitter->setSizes({170, 124});
+    slovSplitter->handle(1)->setObjectName(QStringLiteral("VysLevNizhPan"));
     auto* slovLayout = new QVBoxLayout(OblElemUprSlov);
     slovLayout->setContentsMargins(0, 0, 0, 0);
-    slovLayout->addWidget(SlovSplitter);
+    slovLayout->addWidget(slovSplitter);
     SlovPoiskKomParMes->addPage(OblElemUprSlov, SpisIkon->icon(ImageList::Dictionary), QStringLiteral("Словари"));
 
     // Page 1: search.
@@ -365,10 +365,10 @@ QWidget* TGlOkno::buildRightPanel()
     PravPan->setMinimumWidth(120);
     auto* layout = new QVBoxLayout(PravPan);
     layout->setContentsMargins(0, 0, 0, 0);
-    PravSplitter = named(new QSplitter(Qt::Vertical, PravPan), "PravSplitter");
-    PravSplitter->setHandleWidth(2);
-    PravSplitter->setChildrenCollapsible(false);
-    layout->addWidget(PravSplitter);
+    pravSplitter = named(new QSplitter(Qt::Vertical, PravPan), "pravSplitter");
+    pravSplitter->setHandleWidth(2);
+    pravSplitter->setChildrenCollapsible(false);
+    layout->addWidget(pravSplitter);
 
     PanNavig = named(new QFrame, "PanNavig");
     PanNavig->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -435,12 +435,12 @@ QWidget* TGlOkno::buildRightPanel()
     bookmarks->setColumnStretch(0, 1);
     ZHurZak->addTab(OblElemUprZak, QStringLiteral("Закладки"));
 
-    PravSplitter->addWidget(PanNavig);
-    PravSplitter->addWidget(ZHurZak);
-    PravSplitter->setStretchFactor(0, 1);
-    PravSplitter->setStretchFactor(1, 0);
-    PravSplitter->setSizes({170, 148});
-    PravSplitter->handle(1)->setObjectName(QStringLiteral("VysZHurZak"));
+    pravSplitter->addWidget(PanNavig);
+    pravSplitter->addWidget(ZHurZak);
+    pravSplitter->setStretchFactor(0, 1);
+    pravSplitter->setStretchFactor(1, 0);
+    pravSplitter->setSizes({170, 148});
+    pravSplitter->handle(1)->setObjectName(QStringLiteral("VysZHurZak"));
 
     PanVybStih = named(new QFrame(PravPan), "PanVybStih");
     PanVybStih->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -452,14 +452,14 @@ QWidget* TGlOkno::buildRightPanel()
     return PravPan;
 }
 
-void TGlOkno::AttachTreeChange()
+void TGlOkno::attachTreeChange()
 {
     if (!treeChange_)
         treeChange_ = connect(DrevPredKnig, &QTreeWidget::currentItemChanged, this,
                               [this] { runGuarded([this] { DrevPredKnigChange(); }); });
 }
 
-void TGlOkno::DetachTreeChange()
+void TGlOkno::detachTreeChange()
 {
     disconnect(treeChange_);
     treeChange_ = {};

@@ -64,15 +64,15 @@ public:
     QAction* PokSpLevPan = nullptr;
     QAction* PanInsSpravSis = nullptr;
     QStatusBar* StrSos = nullptr;
-    QLabel* StrSosPanels[3] = {};
+    QLabel* statusPanels[3] = {};
     ImageList* SpisIkon = nullptr;
 
     // Left panel.
-    QSplitter* MainSplitter = nullptr;  // LevPan | SredPan | PravPan, handles SHirLevPan and SHirPravPan
+    QSplitter* mainSplitter = nullptr;  // LevPan | SredPan | PravPan, handles SHirLevPan and SHirPravPan
     QFrame* LevPan = nullptr;
     ButtonPageControl* SlovPoiskKomParMes = nullptr;
     QWidget* OblElemUprSlov = nullptr;
-    QSplitter* SlovSplitter = nullptr;  // PerSlov over LevNizhPan, handle VysLevNizhPan
+    QSplitter* slovSplitter = nullptr;  // PerSlov over LevNizhPan, handle VysLevNizhPan
     MultiRowTabStrip* PerSlov = nullptr;
     RichTextView* OblSlovStat = nullptr;
     QWidget* LevNizhPan = nullptr;
@@ -98,7 +98,7 @@ public:
 
     // Right panel.
     QWidget* PravPan = nullptr;
-    QSplitter* PravSplitter = nullptr;  // PanNavig over ZHurZak, handle VysZHurZak
+    QSplitter* pravSplitter = nullptr;  // PanNavig over ZHurZak, handle VysZHurZak
     QFrame* PanNavig = nullptr;
     QTreeWidget* DrevPredKnig = nullptr;
     QComboBox* SpisMatKnig = nullptr;
@@ -198,14 +198,14 @@ public:
     std::optional<QString> FindModuleFolder(const QString& folderList, const QString& kindFolder,
                                             const MultiRowTabStrip* tabs) const;
     void LoadRecordLabels(const QString& file, QListWidget* list);
-    void ShowRandomWord();
+    void showRandomWord();
     void AddJournalEntry();
-    void UpdateJournalListWidth();
-    void ShowPartCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
+    void updateJournalListWidth();
+    void ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
 
     // The tree's change handler is detached while the tree is refilled or destroyed.
-    void AttachTreeChange();
-    void DetachTreeChange();
+    void attachTreeChange();
+    void detachTreeChange();
 
 protected:
     void showEvent(QShowEvent* event) override;

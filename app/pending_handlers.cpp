@@ -12,7 +12,7 @@ void TGlOkno::OknoZapSlovChange() {}
 void TGlOkno::OknoZapSlovKeyDown(int) {}
 void TGlOkno::SpisSlovDblClick() {}
 void TGlOkno::SpisSlovKeyDown(int) {}
-void TGlOkno::ShowRandomWord() {}
+void TGlOkno::showRandomWord() {}
 
 // Search.
 void TGlOkno::NachDiapPoisChange() {}
@@ -22,7 +22,7 @@ void TGlOkno::NaytiClick() {}
 
 // Commentaries and parallel passages.
 void TGlOkno::PerKomChange() {}
-void TGlOkno::ShowPartCommentary(int, const QString&, bool, const QString&) {}
+void TGlOkno::ShowCommentary(int, const QString&, bool, const QString&) {}
 
 // Book reader.
 void TGlOkno::OblTekKnigMouseDown(Qt::MouseButton, QPoint) {}

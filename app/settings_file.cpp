@@ -21,11 +21,6 @@ QString groupPrefix(FormatGroup group)
 
 } // namespace
 
-bool isYes(const QString& flag)
-{
-    return flag == QLatin1String("Y");
-}
-
 QString yesNo(bool yes)
 {
     return yes ? QStringLiteral("Y") : QStringLiteral("N");
@@ -56,9 +51,9 @@ void writeTextFormat(const QString& path, FormatGroup group, const TextFormat& f
         iniWrite(path, SettingsKey::Format, keys[i], *values[i]);
 }
 
-FontStyleFlags fontStyleOfName(const QString& name)
+TextStyle fontStyleOfName(const QString& name)
 {
-    FontStyleFlags style;
+    TextStyle style;
     if (name == QLatin1String("Bold")) {
         style.bold = true;
     } else if (name == QLatin1String("Italic")) {
@@ -70,7 +65,7 @@ FontStyleFlags fontStyleOfName(const QString& name)
     return style;
 }
 
-QString fontStyleName(const FontStyleFlags& chosen, const QString& previous)
+QString fontStyleName(const TextStyle& chosen, const QString& previous)
 {
     if (chosen.underline || chosen.strikeOut)
         return previous;

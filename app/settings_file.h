@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text_style.h"
+
 #include <QString>
 #include <array>
 
@@ -35,8 +37,7 @@ inline const QString Installed = QStringLiteral("Installed");
 inline const QString DesktopCenter = QStringLiteral("DesktopCenter");
 } // namespace SettingsKey
 
-// Only the exact text "Y" is yes.
-bool isYes(const QString& flag);
+// What a flag is stored as: "Y" or "N".
 QString yesNo(bool yes);
 
 // Font and background of one rich-text view, each field kept as the text it was stored as, so a
@@ -62,18 +63,11 @@ TextFormat readTextFormat(const IniFile& file, FormatGroup group);
 // Writes the five keys in order; a failed write throws and leaves the keys before it written.
 void writeTextFormat(const QString& path, FormatGroup group, const TextFormat& format);
 
-struct FontStyleFlags {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-};
-
 // "Bold", "Italic" and "BoldItalic", compared exactly; anything else is regular. Never underline
 // or strike-out.
-FontStyleFlags fontStyleOfName(const QString& name);
+TextStyle fontStyleOfName(const QString& name);
 // The name stored for a chosen style; a style with underline or strike-out keeps `previous`.
-QString fontStyleName(const FontStyleFlags& chosen, const QString& previous);
+QString fontStyleName(const TextStyle& chosen, const QString& previous);
 
 // Rich-text views take whole point sizes from 1 to 1638; a stored size outside is brought inside.
 int pointSizeToApply(int storedSize);

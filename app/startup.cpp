@@ -1,6 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/settings_file.h"
 #include "common/ini_file.h"
+#include "modules/kind_folders.h"
+#include "records/record_file.h"
 #include "ui/multi_row_tab_strip.h"
 
 #include <QFrame>
@@ -21,27 +24,27 @@ int storedTabIndex(const MultiRowTabStrip* tabs, const QString& title)
 
 void TGlOkno::FormShow()
 {
-    const IniFile settings = IniFile::load(state.ProgramFolder + QStringLiteral("Tiveran.ini"));
-    const QString dictionaryTitle = settings.value(QStringLiteral("Dictionaries"), QStringLiteral("Selected"));
-    const QString commentaryTitle = settings.value(QStringLiteral("Commentaries"), QStringLiteral("Selected"));
-    const QString casualWord = settings.value(QStringLiteral("Dictionaries"), QStringLiteral("CasualWord"));
+    const IniFile settings = IniFile::load(state.ProgramFolder + SettingsKey::File);
+    const QString dictionaryTitle = settings.value(SettingsKey::Dictionaries, SettingsKey::Selected);
+    const QString commentaryTitle = settings.value(SettingsKey::Commentaries, SettingsKey::Selected);
+    const QString casualWord = settings.value(SettingsKey::Dictionaries, SettingsKey::CasualWord);
 
-    LoadRecordLabels(state.ProgramFolder + QStringLiteral("Journal.rec"), SpisZHurZapis);
-    LoadRecordLabels(state.ProgramFolder + QStringLiteral("Bkmarks.rec"), SpisZak);
+    LoadRecordLabels(state.ProgramFolder + JournalFileName, SpisZHurZapis);
+    LoadRecordLabels(state.ProgramFolder + BookmarkFileName, SpisZak);
 
-    DiscoverModules(QStringLiteral("Dic\\"), PerSlov, state.DictionaryFolders);
+    DiscoverModules(KindFolder::Dictionaries, PerSlov, state.DictionaryFolders);
     if (PerSlov->count() > 0) {
         PerSlov->setCurrentIndex(storedTabIndex(PerSlov, dictionaryTitle));
         PerSlovChange();
-        if (casualWord == QLatin1String("Y"))
-            ShowRandomWord();
+        if (isYes(casualWord))
+            showRandomWord();
     }
 
-    DiscoverModules(QStringLiteral("Comment\\"), PerKom, state.CommentaryFolders);
+    DiscoverModules(KindFolder::Commentaries, PerKom, state.CommentaryFolders);
     if (PerKom->count() > 0)
         PerKom->setCurrentIndex(storedTabIndex(PerKom, commentaryTitle));
 
-    DiscoverModules(QStringLiteral("Books\\"), PerKnig, state.BookFolders);
+    DiscoverModules(KindFolder::Books, PerKnig, state.BookFolders);
     if (PerKnig->count() > 0) {
         if (SpisZHurZapis->count() > 0) {
             SpisZHurZapis->setCurrentRow(0);

@@ -97,7 +97,7 @@ QColor storedColor(const QString& text, QPalette::ColorRole fallback)
 
 QFont storedFont(const TextFormat& format)
 {
-    const FontStyleFlags style = fontStyleOfName(format.FontStyle);
+    const TextStyle style = fontStyleOfName(format.FontStyle);
     QFont font(format.FontType);
     font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     font.setItalic(style.italic);
@@ -114,7 +114,7 @@ void ApplyTextFormat(QTextEdit* view, const TextFormat& format)
     QTextCharFormat face;
     face.setFontFamilies({format.FontType});
     mergeIntoSelection(cursor, face);
-    const FontStyleFlags style = fontStyleOfName(format.FontStyle);
+    const TextStyle style = fontStyleOfName(format.FontStyle);
     QTextCharFormat styled;
     styled.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
     styled.setFontItalic(style.italic);

@@ -120,10 +120,10 @@ void TGlOkno::FormCreate()
 
     // Laid out now, the splitters measure their panes at the window's size before it is shown.
     layout()->activate();
-    leftWidth->remember(setPaneSize(MainSplitter, LevPan, SredPan, toIntStrict(stored.panelLeft)));
-    setPaneSize(MainSplitter, PravPan, SredPan, toIntStrict(stored.panelRight));
-    setPaneSize(SlovSplitter, LevNizhPan, PerSlov, toIntStrict(stored.leftLower));
-    setPaneSize(PravSplitter, ZHurZak, PanNavig, toIntStrict(stored.rightLower));
+    leftWidth->remember(setPaneSize(mainSplitter, LevPan, SredPan, toIntStrict(stored.panelLeft)));
+    setPaneSize(mainSplitter, PravPan, SredPan, toIntStrict(stored.panelRight));
+    setPaneSize(slovSplitter, LevNizhPan, PerSlov, toIntStrict(stored.leftLower));
+    setPaneSize(pravSplitter, ZHurZak, PanNavig, toIntStrict(stored.rightLower));
 
     ApplyTextFormat(OblSlovStat, stored.formats[0]);
     ApplyTextFormat(OblTekKnig, stored.formats[1]);

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "common/cp1251.h"
 #include "reader/chapter_marking.h"
+#include "records/record_file.h"
 #include "reader/verse_numbers.h"
 #include "ui/rich_text_view.h"
 
@@ -136,8 +137,8 @@ int main(int argc, char** argv)
                              "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
                              "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
                              "CommentariesBackgroundColor=16777215\n"));
-    writeFile(root + QStringLiteral("Journal.rec"), QString());
-    writeFile(root + QStringLiteral("Bkmarks.rec"), QString());
+    writeFile(root + JournalFileName, QString());
+    writeFile(root + BookmarkFileName, QString());
     writeFile(root + QStringLiteral("Books/psalms/psalms.ini"),
               QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\nPictures=Y\n"
                              "[0]\nName=Введение\nParts=1\n[1]\nName=Псалтирь\nParts=2\nNumber=19\n"));

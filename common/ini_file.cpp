@@ -193,3 +193,8 @@ void iniWrite(const QString& path, const QString& section, const QString& key, c
         throw AppError::unableToWrite(QDir::toNativeSeparators(resolved));
     }
 }
+
+bool isYes(const QString& flag)
+{
+    return flag == QLatin1String("Y");
+}

@@ -21,6 +21,9 @@ private:
     QHash<QString, QHash<QString, QString>> sections_;
 };
 
+// A flag is on only for exactly "Y".
+bool isYes(const QString& flag);
+
 // One-shot read of one value (opens, reads and closes the file).
 QString iniRead(const QString& path, const QString& section, const QString& key);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/kind_folders.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>

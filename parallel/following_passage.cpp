@@ -3,6 +3,7 @@
 #include "common/ini_file.h"
 #include "common/messages.h"
 #include "common/scope_exit.h"
+#include "modules/module_catalog.h"
 #include "parallel/references.h"
 #include "reader/book_module.h"
 #include "ui/list_lookup.h"
@@ -26,7 +27,7 @@ void TGlOkno::SpisParMestDblClick()
     if (!target.bookCode || !target.chapter)
         return;
 
-    const IniFile descriptor = IniFile::load(bookDescriptorPath(state.ProgramFolder, state.CurrentBook));
+    const IniFile descriptor = IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook));
     for (int material = 1; material <= LastBookSection; ++material) {
         const BookMaterial section = readBookMaterial(descriptor, material);
         const QString& number = section.number;

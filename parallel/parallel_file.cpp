@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "modules/kind_folders.h"
 #include "parallel/book_table.h"
 #include "parallel/references.h"
 
@@ -9,7 +10,7 @@ std::optional<QString> ParallelFilePath(const QString& programFolder, const QStr
 {
     if (!isBookCode(bookCode))
         return std::nullopt;
-    return programFolder + QStringLiteral("Parallel\\") + bookCode + QStringLiteral(".ini");
+    return programFolder + KindFolder::Parallel + bookCode + QStringLiteral(".ini");
 }
 
 VerseReferences ReadVerseReferences(const QString& programFolder, const QString& bookCode,

@@ -2,6 +2,7 @@
 
 #include "common/ini_file.h"
 #include "common/strict_int.h"
+#include "modules/kind_folders.h"
 
 namespace {
 
@@ -9,18 +10,13 @@ const QString DataSection = QStringLiteral("Data");
 
 } // namespace
 
-bool isFlagOn(const QString& value)
-{
-    return value == QLatin1String("Y");
-}
-
 BookMaterial readBookMaterial(const IniFile& descriptor, int index)
 {
     const QString section = QString::number(index);
     BookMaterial material;
     material.name = descriptor.value(section, QStringLiteral("Name"));
     material.parts = descriptor.value(section, QStringLiteral("Parts"));
-    material.zeroPart = isFlagOn(descriptor.value(section, QStringLiteral("ZeroPart")));
+    material.zeroPart = isYes(descriptor.value(section, QStringLiteral("ZeroPart")));
     material.number = descriptor.value(section, QStringLiteral("Number"));
     return material;
 }
@@ -29,9 +25,9 @@ BookDescriptor readBookDescriptor(const IniFile& descriptor)
 {
     BookDescriptor book;
     book.title = descriptor.value(DataSection, QStringLiteral("Title"));
-    book.canonicalBible = isFlagOn(descriptor.value(DataSection, QStringLiteral("CanonicalBible")));
-    book.apocrypha = isFlagOn(descriptor.value(DataSection, QStringLiteral("Apocrypha")));
-    book.pictures = isFlagOn(descriptor.value(DataSection, QStringLiteral("Pictures")));
+    book.canonicalBible = isYes(descriptor.value(DataSection, QStringLiteral("CanonicalBible")));
+    book.apocrypha = isYes(descriptor.value(DataSection, QStringLiteral("Apocrypha")));
+    book.pictures = isYes(descriptor.value(DataSection, QStringLiteral("Pictures")));
     for (int i = 0; i < MaxMaterials; ++i) {
         BookMaterial material = readBookMaterial(descriptor, i);
         if (material.name.isEmpty())
@@ -41,14 +37,9 @@ BookDescriptor readBookDescriptor(const IniFile& descriptor)
     return book;
 }
 
-QString bookDescriptorPath(const QString& programFolder, const QString& folder)
-{
-    return programFolder + QStringLiteral("Books\\") + folder + QLatin1Char('\\') + folder + QStringLiteral(".ini");
-}
-
 QString materialTextPath(const QString& programFolder, const QString& folder, int material)
 {
-    return programFolder + QStringLiteral("Books\\") + folder + QLatin1Char('\\') + textFileName(material);
+    return programFolder + KindFolder::Books + folder + QLatin1Char('\\') + textFileName(material);
 }
 
 QString textFileName(int material)

@@ -27,13 +27,9 @@ struct BookDescriptor {
     QList<BookMaterial> materials;
 };
 
-// A flag is on only for exactly "Y".
-bool isFlagOn(const QString& value);
-
 BookMaterial readBookMaterial(const IniFile& descriptor, int index);
 BookDescriptor readBookDescriptor(const IniFile& descriptor);
 
-QString bookDescriptorPath(const QString& programFolder, const QString& folder);
 QString materialTextPath(const QString& programFolder, const QString& folder, int material);
 // 00.txt to 09.txt, then 10.txt to 99.txt.
 QString textFileName(int material);

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/left_pages.h"
 #include "common/cp1251.h"
 #include "common/ini_file.h"
+#include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/chapter_marking.h"
 #include "reader/contents_tree.h"
@@ -14,8 +16,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-constexpr int CommentariesPage = 2;
 
 // After every open material, the first node further on whose text is the label is selected; with
 // one open material that is the part's own node.
@@ -52,7 +52,7 @@ void TGlOkno::SpisCHasMatChange()
     OblTekKnig->replaceText(fromCp1251(text));
 
     const BookDescriptor book =
-        readBookDescriptor(IniFile::load(bookDescriptorPath(state.ProgramFolder, state.CurrentBook)));
+        readBookDescriptor(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)));
     const bool numbered =
         (book.canonicalBible || book.apocrypha) && material >= 1 && label != QLatin1String("*");
     if (!numbered) {
@@ -77,8 +77,8 @@ void TGlOkno::SpisCHasMatChange()
         state.JumpPending = false;
     else
         AddJournalEntry();
-    UpdateJournalListWidth();
+    updateJournalListWidth();
 
     if (SlovPoiskKomParMes->currentIndex() == CommentariesPage)
-        ShowPartCommentary(material, label, isLast, nextLabel);
+        ShowCommentary(material, label, isLast, nextLabel);
 }

@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
+#include "app/left_pages.h"
 #include "common/app_error.h"
 #include "common/file_text.h"
 #include "common/ini_file.h"
 #include "common/messages.h"
+#include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/contents_file.h"
 #include "reader/contents_tree.h"
@@ -15,10 +17,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-constexpr int DictionariesPage = 0;
-constexpr int CommentariesPage = 2;
-constexpr int ParallelPassagesPage = 3;
 
 // The tree is built from the very lines the file holds, so a program folder that cannot be
 // written still shows the module's own contents rather than an older file's.
@@ -34,12 +32,12 @@ void writeContentsFile(const QString& path, const QStringList& lines)
 
 void TGlOkno::PerKnigChange()
 {
-    const std::optional<QString> folder = FindModuleFolder(state.BookFolders, QStringLiteral("Books\\"), PerKnig);
+    const std::optional<QString> folder = FindModuleFolder(state.BookFolders, KindFolder::Books, PerKnig);
     if (!folder)
         return;
     state.CurrentBook = *folder;
     const BookDescriptor book =
-        readBookDescriptor(IniFile::load(bookDescriptorPath(state.ProgramFolder, state.CurrentBook)));
+        readBookDescriptor(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)));
 
     SpisMatKnig->clear();
     NachDiapPois->clear();
@@ -62,7 +60,7 @@ void TGlOkno::PerKnigChange()
 
     DrevPredKnigDeletion();
     fillContentsTree(DrevPredKnig, contents);
-    AttachTreeChange();
+    attachTreeChange();
     for (QTreeWidgetItem* node : treeNodesInOrder(DrevPredKnig)) {
         if (node->childCount() == 0)
             setImageIndex(node, ImageList::Sheet);
@@ -85,7 +83,7 @@ void TGlOkno::PerKnigChange()
 void TGlOkno::SpisMatKnigChange()
 {
     const BookMaterial material =
-        readBookMaterial(IniFile::load(bookDescriptorPath(state.ProgramFolder, state.CurrentBook)),
+        readBookMaterial(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)),
                          SpisMatKnig->currentIndex());
     SpisCHasMat->clear();
     SpisCHasMat->addItems(partLabels(material));
@@ -172,5 +170,5 @@ void TGlOkno::DrevPredKnigKeyDown(int key)
 
 void TGlOkno::DrevPredKnigDeletion()
 {
-    DetachTreeChange();
+    detachTreeChange();
 }

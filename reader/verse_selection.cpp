@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/left_pages.h"
 #include "common/ini_file.h"
 #include "common/messages.h"
+#include "modules/module_catalog.h"
 #include "parallel/parallel_file.h"
 #include "parallel/references.h"
 #include "reader/book_module.h"
@@ -17,8 +19,6 @@
 
 namespace {
 
-constexpr int ParallelPassagesPage = 3;
-constexpr int DictionariesPage = 0;
 constexpr int VersePanelMargin = 14;
 
 // The digits are searched in the document's own characters, as whole words, so "1" is not
@@ -71,7 +71,7 @@ void TGlOkno::SpisStihChange()
         return;
 
     SpisParMest->clear();
-    const QString bookCode = iniRead(bookDescriptorPath(state.ProgramFolder, state.CurrentBook),
+    const QString bookCode = iniRead(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook),
                                      QString::number(SpisMatKnig->currentIndex()), QStringLiteral("Number"));
     const QString chapter = SpisCHasMat->currentText();
     const VerseReferences read = ReadVerseReferences(state.ProgramFolder, bookCode, chapter, verse);

@@ -2,7 +2,7 @@
 
 #include "common/messages.h"
 #include "common/scope_exit.h"
-#include "records/list_scroll_extent.h"
+#include "ui/list_scroll_extent.h"
 #include "records/record_file.h"
 #include "records/record_labels.h"
 #include "ui/list_lookup.h"
@@ -18,12 +18,12 @@ namespace {
 
 QString journalFile(const TGlOkno& window)
 {
-    return window.state.ProgramFolder + QStringLiteral("Journal.rec");
+    return window.state.ProgramFolder + JournalFileName;
 }
 
 QString bookmarkFile(const TGlOkno& window)
 {
-    return window.state.ProgramFolder + QStringLiteral("Bkmarks.rec");
+    return window.state.ProgramFolder + BookmarkFileName;
 }
 
 bool isEnter(int key)

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "records/list_scroll_extent.h"
+#include "ui/list_scroll_extent.h"
 #include "records/record_file.h"
 #include "records/record_labels.h"
 #include "ui/multi_row_tab_strip.h"
@@ -21,7 +21,7 @@ void TGlOkno::AddJournalEntry()
     const RecordPlace place{PerKnig->caption(PerKnig->currentIndex()), materialName, partText, {}};
     // The file changes first: when it cannot be written, the list keeps matching it line for line.
     // A place the format cannot hold would lead elsewhere when read back, so it is not recorded.
-    if (!prependJournalEntry(state.ProgramFolder + QStringLiteral("Journal.rec"), label, place))
+    if (!prependJournalEntry(state.ProgramFolder + JournalFileName, label, place))
         return;
     SpisZHurZapis->insertItem(0, label);
     if (SpisZHurZapis->count() > JournalLimit)
@@ -29,7 +29,7 @@ void TGlOkno::AddJournalEntry()
     SpisZHurZapis->setCurrentRow(0);
 }
 
-void TGlOkno::UpdateJournalListWidth()
+void TGlOkno::updateJournalListWidth()
 {
     fitScrollExtentToEntries(SpisZHurZapis);
 }

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <optional>
 
+// The two record files of the program folder.
+inline const QString JournalFileName = QStringLiteral("Journal.rec");
+inline const QString BookmarkFileName = QStringLiteral("Bkmarks.rec");
+
 // The journal holds at most this many entries.
 inline constexpr int JournalLimit = 50;
 

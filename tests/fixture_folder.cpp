@@ -67,6 +67,20 @@ void FixtureFolder::writeCompleteSettings(QSize window) const
     writeText(QStringLiteral("Tiveran.ini"), settings);
 }
 
+void FixtureFolder::writeEmptyRecords() const
+{
+    writeText(QStringLiteral("Journal.rec"), QString());
+    writeText(QStringLiteral("Bkmarks.rec"), QString());
+}
+
+void FixtureFolder::writeBookModule(const QString& folder, const QString& descriptor,
+                                    const QMap<QString, QString>& texts) const
+{
+    writeText(QStringLiteral("Books/%1/%1.ini").arg(folder), descriptor);
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        writeText(QStringLiteral("Books/%1/%2").arg(folder, it.key()), it.value());
+}
+
 void FixtureFolder::writeModuleTitle(const QString& kindFolder, const QString& folder, const QString& title) const
 {
     writeText(kindFolder + folder + QLatin1Char('/') + folder + QStringLiteral(".ini"),

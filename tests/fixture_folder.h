@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,6 +25,11 @@ public:
     // A settings file with every key, so the window starts without a conversion error: the
     // window at 100,100 with the given outer size, the design panel sizes, Times New Roman 12.
     void writeCompleteSettings(QSize window) const;
+    // Empty Journal.rec and Bkmarks.rec, which start-up expects.
+    void writeEmptyRecords() const;
+    // A book module under Books/: its descriptor and its text files ("00.txt" -> text).
+    void writeBookModule(const QString& folder, const QString& descriptor,
+                         const QMap<QString, QString>& texts) const;
     // A module descriptor holding only its title.
     void writeModuleTitle(const QString& kindFolder, const QString& folder, const QString& title) const;
     QString readText(const QString& relative) const;

@@ -1,10 +1,6 @@
 #include "fixture_folder.h"
-#include "message_recorder.h"
 
-#include "app/main_window.h"
-#include "common/app_error.h"
 #include "modules/module_catalog.h"
-#include "ui/multi_row_tab_strip.h"
 
 #include <QtTest>
 
@@ -17,8 +13,6 @@ private Q_SLOTS:
     void readsTitlesAndMissingDescriptors();
     void findsFirstFolderWithExactTitle();
     void folderNameWithSemicolonNeverMapsBack();
-    void windowFillsTabsInDiscoveryOrder();
-    void findWithoutSelectedTabIsAnError();
 };
 
 void TestModules::listsByFirstLetter_data()
@@ -91,52 +85,6 @@ void TestModules::folderNameWithSemicolonNeverMapsBack()
     QCOMPARE(findFolderByTitle(fixture.path(), QStringLiteral("Books\\"), QStringLiteral("a;b;"),
                                QStringLiteral("Разделённый")),
              std::nullopt);
-}
-
-void TestModules::windowFillsTabsInDiscoveryOrder()
-{
-    FixtureFolder fixture;
-    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("Zeta"), QStringLiteral("Зета"));
-    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("alpha"), QStringLiteral("Альфа"));
-    fixture.writeText(QStringLiteral("Books/readme.txt"), QStringLiteral("text\n"));
-    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
-    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-
-    TGlOkno window;
-    window.state.ProgramFolder = fixture.path();
-    window.DiscoverModules(QStringLiteral("Books\\"), window.PerKnig, window.state.BookFolders);
-    window.DiscoverModules(QStringLiteral("Dic\\"), window.PerSlov, window.state.DictionaryFolders);
-
-    QCOMPARE(window.state.BookFolders, QStringLiteral("alpha;readme.txt;Zeta;"));
-    QCOMPARE(window.PerKnig->count(), 3);
-    QCOMPARE(window.PerKnig->caption(0), QStringLiteral("Альфа"));
-    QCOMPARE(window.PerKnig->caption(1), QString());
-    QCOMPARE(window.PerKnig->caption(2), QStringLiteral("Зета"));
-    QCOMPARE(window.state.DictionaryFolders, QStringLiteral("slovar;"));
-
-    window.PerKnig->setCurrentIndex(2);
-    QCOMPARE(window.FindModuleFolder(window.state.BookFolders, QStringLiteral("Books\\"), window.PerKnig),
-             std::optional<QString>(QStringLiteral("Zeta")));
-    window.PerKnig->setCurrentIndex(1);
-    QCOMPARE(window.FindModuleFolder(window.state.BookFolders, QStringLiteral("Books\\"), window.PerKnig),
-             std::optional<QString>(QStringLiteral("readme.txt")));
-}
-
-void TestModules::findWithoutSelectedTabIsAnError()
-{
-    FixtureFolder fixture;
-    CurrentDirectory cwd(fixture.path());
-    MessageRecorder messages;
-    TGlOkno window;
-    window.PerKom->addTab(QStringLiteral("Толкования"));
-    try {
-        window.FindModuleFolder(window.state.CommentaryFolders, QStringLiteral("Comment\\"), window.PerKom);
-        QFAIL("no error without a selected tab");
-    } catch (const AppError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Failed to retrieve tab at index -1"));
-    }
 }
 
 QTEST_MAIN(TestModules)

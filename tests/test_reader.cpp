@@ -3,6 +3,7 @@
 #include "common/app_error.h"
 #include "common/cp1251.h"
 #include "common/ini_file.h"
+#include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/contents_file.h"
 #include "reader/part_text.h"
@@ -295,7 +296,7 @@ void TestReader::namesFilesAndMarkers()
     QCOMPARE(textFileName(99), QStringLiteral("99.txt"));
     QCOMPARE(materialTextPath(QStringLiteral("/p/"), QStringLiteral("bible"), 7),
              QStringLiteral("/p/Books\\bible\\07.txt"));
-    QCOMPARE(bookDescriptorPath(QStringLiteral("/p/"), QStringLiteral("bible")),
+    QCOMPARE(moduleDescriptorPath(QStringLiteral("/p/"), KindFolder::Books, QStringLiteral("bible")),
              QStringLiteral("/p/Books\\bible\\bible.ini"));
     QCOMPARE(chapterMarker(QStringLiteral("*")), QStringLiteral("<0>"));
     QCOMPARE(chapterMarker(QStringLiteral("12")), QStringLiteral("<12>"));

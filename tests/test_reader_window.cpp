@@ -42,15 +42,12 @@ public:
     Library()
     {
         fixture.writeCompleteSettings(QSize(900, 640));
-        fixture.writeText(QStringLiteral("Journal.rec"), QString());
-        fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
+        fixture.writeEmptyRecords();
     }
 
     void book(const QString& folder, const QString& descriptor, const QMap<QString, QString>& texts) const
     {
-        fixture.writeText(QStringLiteral("Books/%1/%1.ini").arg(folder), descriptor);
-        for (auto it = texts.begin(); it != texts.end(); ++it)
-            fixture.writeText(QStringLiteral("Books/%1/%2").arg(folder, it.key()), it.value());
+        fixture.writeBookModule(folder, descriptor, texts);
     }
 
     void bible() const
@@ -75,24 +72,6 @@ public:
         window.OblTekKnig->setDefaultFormat(QStringLiteral("Times New Roman"), false, false, size, Qt::black);
     }
 
-    void selectBook(int index)
-    {
-        window.PerKnig->setCurrentIndex(index);
-        runGuarded([this] { window.PerKnigChange(); });
-    }
-
-    void selectMaterial(int index)
-    {
-        window.SpisMatKnig->setCurrentIndex(index);
-        runGuarded([this] { window.SpisMatKnigChange(); });
-    }
-
-    void selectPart(const QString& label)
-    {
-        window.SpisCHasMat->setCurrentIndex(window.SpisCHasMat->findText(label));
-        runGuarded([this] { window.SpisCHasMatChange(); });
-    }
-
     QString text() const { return window.OblTekKnig->wholeText(); }
 
     QTreeWidgetItem* node(const QString& material, const QString& part = QString()) const
@@ -109,14 +88,6 @@ public:
         return nullptr;
     }
 
-    QStringList items(const QComboBox* list) const
-    {
-        QStringList texts;
-        for (int i = 0; i < list->count(); ++i)
-            texts.append(list->itemText(i));
-        return texts;
-    }
-
 private:
     WindowSession windowSession_;
 
@@ -124,17 +95,6 @@ public:
     MessageRecorder& messages = windowSession_.messages;
     TGlOkno& window = windowSession_.window;
 };
-
-QTextCharFormat formatAt(const RichTextView* view, int position)
-{
-    const QTextBlock block = view->document()->findBlock(position);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (fragment.contains(position))
-            return fragment.charFormat();
-    }
-    return {};
-}
 
 bool looksLikeVerse(const QTextCharFormat& format, bool underlined, qreal size)
 {
@@ -289,13 +249,13 @@ void TestReaderWindow::startupOpensFirstPartOfMaterialZero()
     TGlOkno& window = session.window;
 
     QCOMPARE(window.state.CurrentBook, QStringLiteral("bible"));
-    QCOMPARE(session.items(window.SpisMatKnig), (QStringList{"Введение", "Бытие", "Исход", "Пустая"}));
+    QCOMPARE(entries(window.SpisMatKnig), (QStringList{"Введение", "Бытие", "Исход", "Пустая"}));
     QCOMPARE(window.SpisMatKnig->currentIndex(), 0);
-    QCOMPARE(session.items(window.NachDiapPois), (QStringList{"Бытие", "Исход", "Пустая"}));
+    QCOMPARE(entries(window.NachDiapPois), (QStringList{"Бытие", "Исход", "Пустая"}));
     QCOMPARE(window.NachDiapPois->currentIndex(), 0);
     QCOMPARE(window.KonDiapPois->count(), 3);
     QCOMPARE(window.KonDiapPois->currentIndex(), 2);
-    QCOMPARE(session.items(window.SpisCHasMat), QStringList{"1"});
+    QCOMPARE(entries(window.SpisCHasMat), QStringList{"1"});
     QCOMPARE(session.text(), QStringLiteral("Вступление 1 2 3\n"));
     QVERIFY(!window.VybStih->isEnabled());
 
@@ -330,8 +290,8 @@ void TestReaderWindow::materialChangeMovesOpenNode()
     QVERIFY(session.open());
     TGlOkno& window = session.window;
 
-    session.selectMaterial(2);
-    QCOMPARE(session.items(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
+    selectMaterial(session.window, 2);
+    QCOMPARE(entries(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
     QCOMPARE(window.SpisCHasMat->currentIndex(), 0);
     QCOMPARE(session.text(), QStringLiteral("Предисловие 1 2"));
     QTreeWidgetItem* exodus = session.node(QStringLiteral("Исход"));
@@ -344,9 +304,9 @@ void TestReaderWindow::materialChangeMovesOpenNode()
 
     // A material without parts: listed, no parts, and the tree is left where it was. With no
     // part selected nothing is shown, and the verse button has nothing to offer.
-    session.selectMaterial(1);
+    selectMaterial(session.window, 1);
     QVERIFY(window.SpisStih->count() > 0);
-    session.selectMaterial(3);
+    selectMaterial(session.window, 3);
     QCOMPARE(window.SpisCHasMat->count(), 0);
     QCOMPARE(session.text(), QString());
     QVERIFY(window.VybStih->isEnabled());
@@ -380,7 +340,7 @@ void TestReaderWindow::treeDoubleClickKeepsSelectionPartListMovesIt()
     QCOMPARE(tree->currentItem(), third);
     QVERIFY(!window.state.TreeJump);
 
-    session.selectPart(QStringLiteral("2"));
+    selectPart(session.window, QStringLiteral("2"));
     QCOMPARE(session.text(), QStringLiteral("1 Вторая глава\n2 Конец второй"));
     // Nothing of the styling of the part shown before carries over to the new text.
     QVERIFY(formatAt(window.OblTekKnig, 2).foreground().color() != Blue);
@@ -453,7 +413,7 @@ void TestReaderWindow::nonCanonicalModuleOnCommentaryOrParallelPage()
     session.messages.clear();
 
     window.SlovPoiskKomParMes->setCurrentIndex(page);
-    session.selectBook(tab);
+    openBookAt(session.window, tab);
     QCOMPARE(int(session.messages.texts().count(NotCanonical)), warned ? 1 : 0);
     if (warned)
         QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
@@ -501,8 +461,8 @@ void TestReaderWindow::marksVerseNumbers()
     TGlOkno& window = session.window;
     session.useBookFormat(12);
     window.SpisStih->addItem(QStringLiteral("старый"));
-    session.selectMaterial(material);
-    session.selectPart(label);
+    selectMaterial(session.window, material);
+    selectPart(session.window, label);
 
     const RichTextView* view = window.OblTekKnig;
     const QString shown = session.text();
@@ -558,7 +518,7 @@ void TestReaderWindow::marksPictureLinks()
                  {{"00.txt", "<1>\n"}, {"01.txt", "<1>\n" + part}});
     Session session(library);
     QVERIFY(session.open());
-    session.selectMaterial(1);
+    selectMaterial(session.window, 1);
 
     const RichTextView* view = session.window.OblTekKnig;
     QCOMPARE(session.text(), expected);
@@ -588,15 +548,15 @@ void TestReaderWindow::missingTextFileKeepsPreviousPart()
     Session session(library);
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    session.selectMaterial(1);
+    selectMaterial(session.window, 1);
     session.messages.clear();
 
-    session.selectMaterial(2);
+    selectMaterial(session.window, 2);
     QCOMPARE(session.messages.texts(),
              QStringList{QStringLiteral("Cannot open file ") + library.fixture.path() + QStringLiteral("Books/bible/02.txt.")});
     QCOMPARE(session.messages.messages().front().kind, MessageKind::Error);
     QCOMPARE(session.text(), QStringLiteral("1 В начале\n2 Земля\n3 Свет"));
-    QCOMPARE(session.items(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
+    QCOMPARE(entries(window.SpisCHasMat), (QStringList{"*", "1", "2"}));
 }
 
 void TestReaderWindow::newTextClosesPictureViewer()
@@ -609,7 +569,7 @@ void TestReaderWindow::newTextClosesPictureViewer()
     window.OblTekKnig->hide();
     window.OblProkIzob->show();
 
-    session.selectMaterial(1);
+    selectMaterial(session.window, 1);
     QVERIFY(window.OblProkIzob->isHidden());
     QVERIFY(window.OblTekKnig->isVisible());
     QCOMPARE(window.OblPokIzob->size(), QSize(1, 1));
@@ -631,27 +591,27 @@ void TestReaderWindow::badPartCountsEndTheHandlers()
     TGlOkno& window = session.window;
     session.messages.clear();
 
-    session.selectBook(1);
+    openBookAt(session.window, 1);
     QCOMPARE(session.messages.texts(), QStringList{"'abc' is not a valid integer value."});
     QCOMPARE(window.state.CurrentBook, QStringLiteral("beta"));
-    QCOMPARE(session.items(window.SpisMatKnig), (QStringList{"Ноль", "Плохая"}));
-    QCOMPARE(session.items(window.KonDiapPois), QStringList{"Плохая"});
+    QCOMPARE(entries(window.SpisMatKnig), (QStringList{"Ноль", "Плохая"}));
+    QCOMPARE(entries(window.KonDiapPois), QStringList{"Плохая"});
     QCOMPARE(window.DrevPredKnig->topLevelItem(0)->text(0), QStringLiteral("Первая"));
     QCOMPARE(session.text(), QStringLiteral("альфа\n"));
 
     // A module without materials reaches the material change with no section to read.
     session.messages.clear();
-    session.selectBook(2);
+    openBookAt(session.window, 2);
     QCOMPARE(session.messages.texts(), QStringList{"'' is not a valid integer value."});
     QCOMPARE(window.SpisMatKnig->count(), 0);
     QCOMPARE(window.DrevPredKnig->topLevelItemCount(), 0);
 
     // A part count spoilt after the module was opened: the part list is emptied, then the error.
     session.messages.clear();
-    session.selectBook(0);
+    openBookAt(session.window, 0);
     library.fixture.writeText(QStringLiteral("Books/alpha/alpha.ini"),
                               QStringLiteral("[Data]\nTitle=Альфа\n[0]\nName=Первая\nParts=1\n[1]\nName=Вторая\nParts=2x\n"));
-    session.selectMaterial(1);
+    selectMaterial(session.window, 1);
     QCOMPARE(session.messages.texts(), QStringList{"'2x' is not a valid integer value."});
     QCOMPARE(window.SpisCHasMat->count(), 0);
     QCOMPARE(session.text(), QStringLiteral("альфа\n"));

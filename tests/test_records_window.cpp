@@ -27,6 +27,7 @@ void writeBook(const FixtureFolder& fixture, const QString& folder, const QStrin
                const QList<Material>& materials)
 {
     QString descriptor = QStringLiteral("[Data]\nTitle=%1\nCanonicalBible=N\nPictures=N\n").arg(title);
+    QMap<QString, QString> texts;
     for (qsizetype i = 0; i < materials.size(); ++i) {
         const Material& material = materials[i];
         descriptor += QStringLiteral("[%1]\nName=%2\nParts=%3\nZeroPart=N\n")
@@ -36,9 +37,9 @@ void writeBook(const FixtureFolder& fixture, const QString& folder, const QStrin
         QString text;
         for (qsizetype k = 0; k < material.parts.size(); ++k)
             text += QStringLiteral("<%1>\n").arg(k + 1) + material.parts[k] + QLatin1Char('\n');
-        fixture.writeText(QStringLiteral("Books/%1/%2.txt").arg(folder).arg(i, 2, 10, QLatin1Char('0')), text);
+        texts.insert(QStringLiteral("%1.txt").arg(i, 2, 10, QLatin1Char('0')), text);
     }
-    fixture.writeText(QStringLiteral("Books/%1/%1.ini").arg(folder), descriptor);
+    fixture.writeBookModule(folder, descriptor, texts);
     fixture.writeCompleteSettings(QSize(700, 500));
 }
 
@@ -57,14 +58,6 @@ void writeLibrary(const FixtureFolder& fixture)
               {{QStringLiteral("Матфей"), {QStringLiteral("Матфей, глава 1"), QStringLiteral("Матфей, глава 2")}}});
 }
 
-QStringList entries(const QListWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
-    return texts;
-}
-
 QStringList fileLines(const FixtureFolder& fixture, const QString& name)
 {
     QString text = fixture.readText(name);
@@ -78,25 +71,6 @@ QString place(const TGlOkno& window)
            + QLatin1Char('|') + window.SpisCHasMat->currentText();
 }
 
-// As the user would: the material first when it is another one (which shows its first part),
-// then the part.
-void showPart(TGlOkno& window, const QString& material, const QString& part)
-{
-    if (window.SpisMatKnig->currentText() != material) {
-        window.SpisMatKnig->setCurrentIndex(window.SpisMatKnig->findText(material));
-        runGuarded([&] { window.SpisMatKnigChange(); });
-    }
-    window.SpisCHasMat->setCurrentIndex(window.SpisCHasMat->findText(part));
-    runGuarded([&] { window.SpisCHasMatChange(); });
-}
-
-// As a click on the module's tab does it.
-void openBook(TGlOkno& window, const QString& title)
-{
-    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(title));
-    runGuarded([&] { window.PerKnigChange(); });
-}
-
 // The window shown with its bookmark page in front.
 bool showBookmarkPage(WindowSession& session)
 {
@@ -104,22 +78,6 @@ bool showBookmarkPage(WindowSession& session)
         return false;
     session.window.ZHurZak->setCurrentWidget(session.window.OblElemUprZak);
     return true;
-}
-
-void doubleClickRow(QListWidget* list, int row)
-{
-    list->scrollToItem(list->item(row));
-    const QPoint centre = list->visualItemRect(list->item(row)).center();
-    // As with a real mouse, the first press of the double click selects the entry.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
-}
-
-// keyClicks takes Latin letters only.
-void typeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void selectText(RichTextView* view, const QString& text)
@@ -318,7 +276,7 @@ void TestRecordsWindow::journalListScrollsSideways()
     // Narrow entries only: no sideways scrolling.
     while (list->count() > 1)
         delete list->takeItem(1);
-    window.UpdateJournalListWidth();
+    window.updateJournalListWidth();
     QTRY_COMPARE(bar->maximum(), 0);
     QCOMPARE(session.messages.texts(), QStringList());
 }

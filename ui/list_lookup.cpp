@@ -4,8 +4,6 @@
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QSignalBlocker>
-#include <QTabWidget>
 
 int findEntryIgnoringCase(const QComboBox* list, const QString& text)
 {
@@ -23,10 +21,4 @@ int findEntryIgnoringCase(const QListWidget* list, const QString& text)
             return i;
     }
     return -1;
-}
-
-void selectPageFromCode(QTabWidget* pages, int index)
-{
-    const QSignalBlocker blocker(pages);
-    pages->setCurrentIndex(index);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/text_style.h"
+
 #include <QColor>
 #include <QTextEdit>
 #include <functional>
@@ -7,13 +9,6 @@
 
 class QTextCharFormat;
 
-// Bold, italic, underline and strike-out: a style is always set as a whole.
-struct TextStyle {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strikeOut = false;
-};
 
 // What a styling step sets; the rest of each character's format stays as it is.
 struct CharacterFormat {

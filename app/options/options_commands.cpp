@@ -18,7 +18,7 @@ namespace {
 void setUpFontDialog(FontDialog& dialog, const TextFormat& format)
 {
     FontChoice choice = dialog.current();
-    const FontStyleFlags style = fontStyleOfName(format.FontStyle);
+    const TextStyle style = fontStyleOfName(format.FontStyle);
     choice.font.setFamily(format.FontType);
     choice.font.setWeight(style.bold ? QFont::Bold : QFont::Normal);
     choice.font.setItalic(style.italic);
@@ -65,7 +65,7 @@ void TOknoNas::chooseFont(FontDialog& dialog, TextFormat& format)
     if (!dialog.execute(this))
         return;
     const FontChoice& chosen = dialog.current();
-    const FontStyleFlags style{chosen.font.weight() >= QFont::Bold, chosen.font.italic(), chosen.font.underline(),
+    const TextStyle style{chosen.font.weight() >= QFont::Bold, chosen.font.italic(), chosen.font.underline(),
                                chosen.font.strikeOut()};
     format.FontType = chosen.font.family();
     format.FontStyle = fontStyleName(style, format.FontStyle);

@@ -1,6 +1,7 @@
 #include "fixture_folder.h"
 #include "window_session.h"
 
+#include "app/left_pages.h"
 #include "app/main_window.h"
 #include "ui/button_page_control.h"
 #include "ui/list_lookup.h"
@@ -21,8 +22,6 @@ namespace {
 const QString NoParallelFile = QStringLiteral("Файл с параллельными местами отсутствует.");
 const QString NoPassages = QStringLiteral("Выбранный стих не имеет параллельных мест.");
 const QString BookMissing = QStringLiteral("В текущем модуле эта книга отсутствует.");
-
-constexpr int ParallelPage = 3;
 
 // Verses long enough to wrap into several lines, so that a chapter is many screens high.
 QString longVerses(int count, const QString& what)
@@ -61,8 +60,7 @@ public:
 
 Library::Library()
 {
-    fixture.writeText(QStringLiteral("Journal.rec"), QString());
-    fixture.writeText(QStringLiteral("Bkmarks.rec"), QString());
+    fixture.writeEmptyRecords();
     fixture.writeCompleteSettings(QSize(584, 402));
 
     fixture.writeText(QStringLiteral("Books/bible/bible.ini"),
@@ -108,17 +106,10 @@ Library::Library()
     fixture.writeText(QStringLiteral("Parallel/40.ini"), QStringLiteral("[5]\n3=Быт.1,1; Мф.5,10\n"));
 }
 
-// The window started in the library.
+// The window started in the library, shown and active.
 class LibraryWindow final {
 public:
-    // Shown and active: focus moves only inside the active window.
-    bool open()
-    {
-        if (!windowSession_.show())
-            return false;
-        window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
-    }
+    bool open() { return windowSession_.showActive(); }
 
     Library library;
 
@@ -130,25 +121,17 @@ public:
     TGlOkno& window = windowSession_.window;
 };
 
-void openBook(TGlOkno& window, const QString& title)
-{
-    window.PerKnig->setCurrentIndex(window.PerKnig->indexOfCaption(title));
-    window.PerKnigChange();
-}
-
 void showChapter(TGlOkno& window, int material, const QString& chapter)
 {
-    window.SpisMatKnig->setCurrentIndex(material);
-    window.SpisMatKnigChange();
-    window.SpisCHasMat->setCurrentIndex(findEntryIgnoringCase(window.SpisCHasMat, chapter));
-    window.SpisCHasMatChange();
+    selectMaterial(window, material);
+    selectPart(window, chapter);
 }
 
 // The chapter with the parallel passages page in front.
-void showOnParallelPage(TGlOkno& window, const QString& module, int material, const QString& chapter)
+void showOnParallelPassagesPage(TGlOkno& window, const QString& module, int material, const QString& chapter)
 {
     openBook(window, module);
-    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPage);
+    window.SlovPoiskKomParMes->setCurrentIndex(ParallelPassagesPage);
     showChapter(window, material, chapter);
 }
 
@@ -182,14 +165,6 @@ bool showsTheEnd(const TGlOkno& window)
     return scroll->maximum() - scroll->value() <= int(window.OblTekKnig->document()->documentMargin());
 }
 
-QStringList entries(const QListWidget* list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts.append(list->item(row)->text());
-    return texts;
-}
-
 // What a jump that changes nothing must leave as it was.
 struct Place {
     QString material;
@@ -213,7 +188,7 @@ const QStringList GenesisOneThree = {QStringLiteral("Пс.118,176"), QStringLite
 
 } // namespace
 
-class TestVerseSelection final : public QObject {
+class TestParallelWindow final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -237,7 +212,7 @@ private Q_SLOTS:
     void pictureViewerClosesForVerse();
 };
 
-void TestVerseSelection::versePanelShowsAndHides()
+void TestParallelWindow::versePanelShowsAndHides()
 {
     LibraryWindow session;
     QVERIFY(session.open());
@@ -271,7 +246,7 @@ void TestVerseSelection::versePanelShowsAndHides()
     QVERIFY(session.messages.texts().isEmpty());
 }
 
-void TestVerseSelection::bringsVerseLineToTop_data()
+void TestParallelWindow::bringsVerseLineToTop_data()
 {
     QTest::addColumn<int>("material");
     QTest::addColumn<QString>("chapter");
@@ -285,7 +260,7 @@ void TestVerseSelection::bringsVerseLineToTop_data()
     QTest::newRow("the last verse of a long chapter") << 3 << "118" << "176" << true;
 }
 
-void TestVerseSelection::bringsVerseLineToTop()
+void TestParallelWindow::bringsVerseLineToTop()
 {
     QFETCH(int, material);
     QFETCH(QString, chapter);
@@ -320,7 +295,7 @@ void TestVerseSelection::bringsVerseLineToTop()
     QVERIFY(session.messages.texts().isEmpty());
 }
 
-void TestVerseSelection::verseNumberIsWholeWord_data()
+void TestParallelWindow::verseNumberIsWholeWord_data()
 {
     QTest::addColumn<QString>("verse");
     QTest::addColumn<bool>("found");
@@ -329,7 +304,7 @@ void TestVerseSelection::verseNumberIsWholeWord_data()
     QTest::newRow("a number glued to its word leaves the chapter at its start") << "4" << false;
 }
 
-void TestVerseSelection::verseNumberIsWholeWord()
+void TestParallelWindow::verseNumberIsWholeWord()
 {
     QFETCH(QString, verse);
     LibraryWindow session;
@@ -348,18 +323,18 @@ void TestVerseSelection::verseNumberIsWholeWord()
     QCOMPARE(window.OblTekKnig->textCursor().position(), found ? verseStart(window, verse) : 0);
 }
 
-void TestVerseSelection::listsParallelPassages()
+void TestParallelWindow::listsParallelPassages()
 {
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
+    showOnParallelPassagesPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
 
     chooseVerse(window, QStringLiteral("3"));
     QCOMPARE(entries(window.SpisParMest), GenesisOneThree);
     QCOMPARE(window.SpisParMest->currentRow(), 0);
     QVERIFY(window.SpisParMest->item(0)->isSelected());
-    QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPage);
+    QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPassagesPage);
     QVERIFY(session.messages.texts().isEmpty());
 
     // Another chapter keeps the list; the next verse refills it.
@@ -371,12 +346,12 @@ void TestVerseSelection::listsParallelPassages()
     QCOMPARE(window.SpisParMest->currentRow(), 0);
 }
 
-void TestVerseSelection::verseWithoutPassages()
+void TestParallelWindow::verseWithoutPassages()
 {
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
+    showOnParallelPassagesPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
 
     for (const char* verse : {"5", "4"}) {  // an empty value, a missing key
         chooseVerse(window, QStringLiteral("3"));
@@ -387,18 +362,18 @@ void TestVerseSelection::verseWithoutPassages()
         QCOMPARE(session.messages.texts(), QStringList{NoPassages});
         QCOMPARE(session.messages.messages().front().kind, MessageKind::Information);
         QCOMPARE(window.SpisParMest->count(), 0);
-        QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPage);
+        QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPassagesPage);
         QCOMPARE(window.OblTekKnig->textCursor().position(), verseStart(window, QString::fromLatin1(verse)));
     }
 }
 
-void TestVerseSelection::otherPageOnlyScrolls()
+void TestParallelWindow::otherPageOnlyScrolls()
 {
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
-    window.SlovPoiskKomParMes->setCurrentIndex(1);
+    window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
     window.SpisParMest->addItems({QStringLiteral("Мф.1,1"), QStringLiteral("Ин.1,1")});
     window.SpisParMest->setCurrentRow(1);
     showChapter(window, 1, QStringLiteral("1"));
@@ -411,7 +386,7 @@ void TestVerseSelection::otherPageOnlyScrolls()
     QVERIFY(session.messages.texts().isEmpty());
 }
 
-void TestVerseSelection::missingFileSwitchesToDictionaries_data()
+void TestParallelWindow::missingFileSwitchesToDictionaries_data()
 {
     QTest::addColumn<int>("material");
     QTest::newRow("book without a file") << 2;
@@ -419,13 +394,13 @@ void TestVerseSelection::missingFileSwitchesToDictionaries_data()
     QTest::newRow("no Number") << 6;
 }
 
-void TestVerseSelection::missingFileSwitchesToDictionaries()
+void TestParallelWindow::missingFileSwitchesToDictionaries()
 {
     QFETCH(int, material);
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
+    showOnParallelPassagesPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     showChapter(window, material, QStringLiteral("1"));
     session.messages.clear();
@@ -438,12 +413,12 @@ void TestVerseSelection::missingFileSwitchesToDictionaries()
     QCOMPARE(window.OblTekKnig->textCursor().position(), verseStart(window, QStringLiteral("3")));
 }
 
-void TestVerseSelection::followsPassagesFromTheSameList()
+void TestParallelWindow::followsPassagesFromTheSameList()
 {
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
+    showOnParallelPassagesPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     QCOMPARE(entries(window.SpisParMest), GenesisOneThree);
     const QStringList journal = entries(window.SpisZHurZapis);
@@ -488,16 +463,16 @@ void TestVerseSelection::followsPassagesFromTheSameList()
     QCOMPARE(window.SpisZHurZapis->count(), journal.size() + 3);
     QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Бытие > 1"));
     QCOMPARE(session.library.fixture.readText(QStringLiteral("Journal.rec")).count(QLatin1Char('\n')), journal.size() + 3);
-    QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPage);
+    QCOMPARE(window.SlovPoiskKomParMes->currentIndex(), ParallelPassagesPage);
     QVERIFY(session.messages.texts().isEmpty());
 }
 
-void TestVerseSelection::separatorEntryDoesNothing()
+void TestParallelWindow::separatorEntryDoesNothing()
 {
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
+    showOnParallelPassagesPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     const Place before = Place::of(window);
 
@@ -515,20 +490,20 @@ void TestVerseSelection::separatorEntryDoesNothing()
     QVERIFY(session.messages.texts().isEmpty());
 }
 
-void TestVerseSelection::bookMissingInModuleChangesNothing_data()
+void TestParallelWindow::bookMissingInModuleChangesNothing_data()
 {
     QTest::addColumn<QString>("module");
     QTest::newRow("New Testament only") << "Новый Завет";
     QTest::newRow("section with a Number but no Name") << "Отрывок";
 }
 
-void TestVerseSelection::bookMissingInModuleChangesNothing()
+void TestParallelWindow::bookMissingInModuleChangesNothing()
 {
     QFETCH(QString, module);
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, module, 1, QStringLiteral("5"));
+    showOnParallelPassagesPage(window, module, 1, QStringLiteral("5"));
     chooseVerse(window, QStringLiteral("3"));
     const QStringList listed = {QStringLiteral("Быт.1,1"), QStringLiteral("Мф.5,10"), QString(),
                                 QStringLiteral("Мф.5,3 (исходный)")};
@@ -544,7 +519,7 @@ void TestVerseSelection::bookMissingInModuleChangesNothing()
     QVERIFY(!window.state.JumpPending);
 }
 
-void TestVerseSelection::unfollowableEntriesChangeNothing_data()
+void TestParallelWindow::unfollowableEntriesChangeNothing_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("shown");
@@ -554,7 +529,7 @@ void TestVerseSelection::unfollowableEntriesChangeNothing_data()
     QTest::newRow("a book after a section without Number") << "Лк.6,20" << QStringList{BookMissing};
 }
 
-void TestVerseSelection::unfollowableEntriesChangeNothing()
+void TestParallelWindow::unfollowableEntriesChangeNothing()
 {
     QFETCH(QString, entry);
     LibraryWindow session;
@@ -576,12 +551,12 @@ void TestVerseSelection::unfollowableEntriesChangeNothing()
 }
 
 // The chapter is shown from its start; no verse is chosen.
-void TestVerseSelection::verseMissingInTargetChapter()
+void TestParallelWindow::verseMissingInTargetChapter()
 {
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    showOnParallelPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
+    showOnParallelPassagesPage(window, QStringLiteral("Библия"), 1, QStringLiteral("1"));
     chooseVerse(window, QStringLiteral("3"));
     window.SpisParMest->item(1)->setText(QStringLiteral("Мф.5,99"));
     window.SpisParMest->setCurrentRow(1);
@@ -598,7 +573,7 @@ void TestVerseSelection::verseMissingInTargetChapter()
     QVERIFY(session.messages.texts().isEmpty());
 }
 
-void TestVerseSelection::pictureViewerClosesForVerse()
+void TestParallelWindow::pictureViewerClosesForVerse()
 {
     LibraryWindow session;
     QVERIFY(session.open());
@@ -618,5 +593,5 @@ void TestVerseSelection::pictureViewerClosesForVerse()
     QCOMPARE(window.OblTekKnig->textCursor().position(), verseStart(window, QStringLiteral("20")));
 }
 
-QTEST_MAIN(TestVerseSelection)
-#include "test_verse_selection.moc"
+QTEST_MAIN(TestParallelWindow)
+#include "test_parallel_window.moc"

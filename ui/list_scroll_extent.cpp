@@ -1,4 +1,4 @@
-#include "records/list_scroll_extent.h"
+#include "ui/list_scroll_extent.h"
 
 #include <QFontMetrics>
 #include <QListWidget>

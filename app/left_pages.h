@@ -1,0 +1,9 @@
+#pragma once
+
+// The pages of the left page control SlovPoiskKomParMes, by index.
+enum LeftPage : int {
+    DictionariesPage = 0,
+    SearchPage = 1,
+    CommentariesPage = 2,
+    ParallelPassagesPage = 3,
+};

@@ -1,0 +1,503 @@
+#include "fixture_folder.h"
+#include "settings_samples.h"
+#include "window_session.h"
+
+#include "app/main_window.h"
+#include "app/settings_file.h"
+#include "app/text_format.h"
+#include "common/cp1251.h"
+#include "common/ini_file.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QtTest>
+
+namespace {
+
+QSize primaryScreenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+} // namespace
+
+class TestAppWindow final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyNamedControlExists();
+    void startsWithProgramFolderAndDiscoveredTabs();
+    void extraTabRowTakesOneTabHeight();
+    void minimumSizesHold();
+    void leftPanelButtonTogglesTwiceBack();
+
+    // Stored settings at start-up and close.
+    void startUpAppliesStoredSettings();
+    void closeWritesBackWhatWasApplied();
+    void failedStartUps_data();
+    void failedStartUps();
+    void noFileStartsAtInitialBoundsAndCloseCreatesTheFile();
+    void leftPanelFlagAndMinimumWidth_data();
+    void leftPanelFlagAndMinimumWidth();
+    void hiddenLeftPanelKeepsItsLastWidth();
+    void maximizedState_data();
+    void maximizedState();
+    void desktopCenterOpensAtMinimumSizeCentred();
+    void windowOffScreenIsStoredCentred();
+    void selectedTabsAreStored();
+    void unwritableFileDoesNotStopClosing();
+    void storedColours_data();
+    void storedColours();
+    void applyingAgainOverwritesStyledText();
+};
+
+void TestAppWindow::everyNamedControlExists()
+{
+    FixtureFolder fixture;
+    WindowSession session(fixture);
+    TGlOkno& window = session.window;
+
+    const char* names[] = {
+        "GlOkno", "GlMen", "GlMenFayl", "GlMenFaylSoh", "GlMenFaylPech", "GlMenFaylRaz", "GlMenFaylVyh",
+        "GlMenSer", "GlMenSerNas", "GlMenSprav", "GlMenSpravSis", "GlMenSpravWeb", "GlMenSpravRaz",
+        "GlMenSpravOProg", "KonMen", "KonMenKop", "KonMenVyd", "PanIns", "PanInsRaz", "PanInsSoh",
+        "PokSpLevPan", "PanInsSpravSis", "StrSos", "SpisIkon", "LevPan", "SlovPoiskKomParMes",
+        "OblElemUprSlov", "PerSlov", "OblSlovStat", "VysLevNizhPan", "LevNizhPan", "SpisSlov", "OknoZapSlov",
+        "OblElemUprPois", "OblVybDiap", "S", "NachDiapPois", "Po", "KonDiapPois", "RamPois", "OknoZapPois",
+        "SlovaCel", "UchetReg", "Nayti", "OblRezPois", "OblElemUprKom", "PerKom", "OblKom",
+        "OblElemUprParMes", "SpisParMest", "SHirLevPan", "PravPan", "PanNavig", "DrevPredKnig",
+        "SpisMatKnig", "SpisCHasMat", "VybStih", "VysZHurZak", "ZHurZak", "OblElemUprZHur", "SpisZHurZapis",
+        "OblElemUprZak", "OknoVvImenZak", "SozZak", "UdalZak", "SpisZak", "PanVybStih", "SpisStih",
+        "SHirPravPan", "SredPan", "PerKnig", "OblTekKnig", "OblProkIzob", "OblPokIzob", "ZakIzob",
+    };
+    for (const char* name : names) {
+        const QObject* found = QLatin1String(name) == QLatin1String("GlOkno")
+                                   ? &window
+                                   : window.findChild<QObject*>(QLatin1String(name));
+        QVERIFY2(found, name);
+    }
+    QCOMPARE(window.windowTitle(), QStringLiteral("ТИВЕРАН в. 1.0 - Beta"));
+    QCOMPARE(window.findChild<QWidget*>(QStringLiteral("PanVybStih"))->isVisible(), false);
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("OknoVvImenZak"))->maxLength(), 25);
+}
+
+void TestAppWindow::startsWithProgramFolderAndDiscoveredTabs()
+{
+    FixtureFolder fixture;
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("nt"), QStringLiteral("Новый Завет"));
+    fixture.writeModuleTitle(QStringLiteral("Books/"), QStringLiteral("bible"), QStringLiteral("Библия"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("slovar"), QStringLiteral("Словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("alt"), QStringLiteral("Другие"));
+    fixture.writeText(QStringLiteral("Tiveran.ini"), QStringLiteral("[Commentaries]\nSelected=толкования\n"));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+
+    QCOMPARE(window.state.ProgramFolder, QDir::currentPath() + QLatin1Char('/'));
+    QCOMPARE(window.state.BookFolders, QStringLiteral("bible;nt;"));
+    QCOMPARE(window.PerKnig->caption(0), QStringLiteral("Библия"));
+    QCOMPARE(window.PerKnig->caption(1), QStringLiteral("Новый Завет"));
+    QCOMPARE(window.state.DictionaryFolders, QStringLiteral("slovar;"));
+    QCOMPARE(window.PerSlov->currentIndex(), 0);
+    QCOMPARE(window.state.CommentaryFolders, QStringLiteral("alt;tolk;"));
+    QCOMPARE(window.PerKom->currentIndex(), 1);
+    QCOMPARE(window.PerKnig->currentIndex(), 0);
+}
+
+void TestAppWindow::extraTabRowTakesOneTabHeight()
+{
+    FixtureFolder fixture;
+    WindowSession session(fixture);
+    TGlOkno& window = session.window;
+    for (int i = 0; i < 8; ++i)
+        window.PerKnig->addTab(QStringLiteral("Перевод номер %1").arg(i));
+    window.resize(1600, 600);
+    QVERIFY(session.show());
+    QTRY_COMPARE(window.PerKnig->rowCount(), 1);
+    const int oneRow = window.OblTekKnig->height();
+    QCOMPARE(oneRow, window.PerKnig->height() - 18 - 15);
+
+    window.resize(600, 600);
+    QTRY_VERIFY(window.PerKnig->rowCount() > 1);
+    const int rows = window.PerKnig->rowCount();
+    QCOMPARE(window.OblTekKnig->height(), window.PerKnig->height() - rows * 18 - 15);
+
+    window.resize(1600, 600);
+    QTRY_COMPARE(window.PerKnig->rowCount(), 1);
+    QCOMPARE(window.OblTekKnig->height(), oneRow);
+}
+
+void TestAppWindow::minimumSizesHold()
+{
+    FixtureFolder fixture;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+    window.resize(300, 200);
+    QTRY_COMPARE(window.size(), QSize(584, 402));
+    window.mainSplitter->setSizes({100, 300, 168});
+    QVERIFY(window.LevPan->width() >= 218);
+}
+
+void TestAppWindow::leftPanelButtonTogglesTwiceBack()
+{
+    FixtureFolder fixture;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+    const int width = window.LevPan->width();
+    window.PokSpLevPan->trigger();
+    QVERIFY(!window.LevPan->isVisible());
+    window.PokSpLevPan->trigger();
+    QVERIFY(window.LevPan->isVisible());
+    QCOMPARE(window.LevPan->width(), width);
+}
+
+void TestAppWindow::startUpAppliesStoredSettings()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    const TGlOkno& window = session.window;
+
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(window.frameGeometry(), QRect(50, 40, 700, 500));
+    QVERIFY(window.LevPan->isVisible());
+    QCOMPARE(window.LevPan->width(), 250);
+    QCOMPARE(window.PravPan->width(), 180);
+    QCOMPARE(window.LevNizhPan->height(), 100);
+    QCOMPARE(window.ZHurZak->height(), 120);
+    QVERIFY(formattedAs(window.OblSlovStat, QStringLiteral("DejaVu Serif"), 14, true, false, QColor(255, 0, 0),
+                        QColor(0, 255, 0)));
+    QVERIFY(formattedAs(window.OblTekKnig, QStringLiteral("DejaVu Sans"), 11, false, true, QColor(0, 0, 128),
+                        QColor(252, 242, 235)));
+    QVERIFY(formattedAs(window.OblKom, QStringLiteral("Liberation Serif"), 10, true, true, QColor(0, 0, 0),
+                        QColor(204, 204, 204)));
+}
+
+void TestAppWindow::closeWritesBackWhatWasApplied()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings);
+    const QByteArray before = fixture.readBytes(SettingsFileName);
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        QVERIFY(session.window.close());
+        QCOMPARE(session.messages.texts(), QStringList());
+    }
+    QCOMPARE(fixture.readText(SettingsFileName), fromCp1251(before));
+
+    // The next start opens where the last one closed.
+    WindowSession again(fixture);
+    QVERIFY(again.show());
+    QCOMPARE(again.window.frameGeometry(), QRect(50, 40, 700, 500));
+}
+
+void TestAppWindow::failedStartUps_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QList<QStringList>>("changes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("formattedViews");
+
+    QTest::newRow("file written by the close only")
+        << ClosedOnlySettings << QList<QStringList>{} << ConversionErrorOfEmpty << 0;
+    QTest::newRow("a unit after the book size")
+        << StoredSettings << QList<QStringList>{{"Format", "BooksFontSize", "12pt"}}
+        << QStringLiteral("'12pt' is not a valid integer value.") << 1;
+    QTest::newRow("bad commentary background")
+        << StoredSettings << QList<QStringList>{{"Format", "CommentariesBackgroundColor", "white"}}
+        << QStringLiteral("'white' is not a valid integer value.") << 2;
+}
+
+void TestAppWindow::failedStartUps()
+{
+    QFETCH(QString, settings);
+    QFETCH(QList<QStringList>, changes);
+    QFETCH(QString, message);
+    QFETCH(int, formattedViews);
+
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, settings, changes);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    const TGlOkno& window = session.window;
+
+    QCOMPARE(session.messages.texts(), QStringList{message});
+    // Placement and panels come before the formats, so they hold.
+    QCOMPARE(window.frameGeometry(), QRect(50, 40, 700, 500));
+    QCOMPARE(window.LevPan->width(), 250);
+    QCOMPARE(window.ZHurZak->height(), 120);
+
+    QCOMPARE(!untouched(window.OblSlovStat), formattedViews >= 1);
+    QCOMPARE(!untouched(window.OblTekKnig), formattedViews >= 2);
+    if (formattedViews == 2) {
+        // The failing view got its font; only the background is missing.
+        QCOMPARE(window.OblKom->font().family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(window.OblKom->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    } else {
+        QVERIFY(untouched(window.OblKom));
+    }
+}
+
+void TestAppWindow::noFileStartsAtInitialBoundsAndCloseCreatesTheFile()
+{
+    FixtureFolder fixture;
+    fixture.writeEmptyRecords();
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        const TGlOkno& window = session.window;
+        QCOMPARE(session.messages.texts(), QStringList{ConversionErrorOfEmpty});
+        QCOMPARE(window.geometry(), QRect(192, 107, 584, 402));
+        QVERIFY(window.LevPan->isVisible());
+        QVERIFY(untouched(window.OblSlovStat));
+        QVERIFY(untouched(window.OblTekKnig));
+        QVERIFY(untouched(window.OblKom));
+        session.messages.clear();
+        QVERIFY(session.window.close());
+        QCOMPARE(session.messages.texts(), QStringList());
+    }
+
+    const QStringList lines = fixture.readText(SettingsFileName).split(QStringLiteral("\r\n"));
+    QStringList keys;
+    for (const QString& line : lines)
+        keys << line.section(u'=', 0, 0);
+    QCOMPARE(keys, (QStringList{"[MainWindow]", "Top", "Left", "Width", "Height", "State", "Position", "[Panels]",
+                                "Left", "Right", "LeftLower", "RightLower", "LeftVisible", "[Dictionaries]",
+                                "Selected", "[Commentaries]", "Selected", ""}));
+    QCOMPARE(storedValue(fixture, "MainWindow", "State"), QStringLiteral("Normal"));
+    QCOMPARE(storedValue(fixture, "Panels", "LeftVisible"), QStringLiteral("Y"));
+    QCOMPARE(storedValue(fixture, "Panels", "Left"), QStringLiteral("218"));
+}
+
+void TestAppWindow::leftPanelFlagAndMinimumWidth_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("visible");
+
+    QTest::newRow("Y") << QStringLiteral("Y") << true;
+    QTest::newRow("y") << QStringLiteral("y") << false;
+    QTest::newRow("N") << QStringLiteral("N") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestAppWindow::leftPanelFlagAndMinimumWidth()
+{
+    QFETCH(QString, flag);
+    QFETCH(bool, visible);
+
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Panels", "LeftVisible", flag}, {"Panels", "Left", "100"}});
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        QCOMPARE(session.window.LevPan->isVisible(), visible);
+        if (visible)
+            QCOMPARE(session.window.LevPan->width(), 218);
+        QVERIFY(session.window.close());
+        QCOMPARE(session.messages.texts(), QStringList());
+    }
+    QCOMPARE(storedValue(fixture, "Panels", "LeftVisible"), visible ? QStringLiteral("Y") : QStringLiteral("N"));
+    QCOMPARE(storedValue(fixture, "Panels", "Left"), QStringLiteral("218"));
+}
+
+void TestAppWindow::hiddenLeftPanelKeepsItsLastWidth()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Panels", "Left", "300"}});
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        TGlOkno& window = session.window;
+        QCOMPARE(window.LevPan->width(), 300);
+        window.PokSpLevPan->trigger();
+        QVERIFY(!window.LevPan->isVisible());
+        window.resize(760, 520);
+        QTRY_COMPARE(window.size(), QSize(760, 520));
+        QVERIFY(window.close());
+    }
+    QCOMPARE(storedValue(fixture, "Panels", "LeftVisible"), QStringLiteral("N"));
+    QCOMPARE(storedValue(fixture, "Panels", "Left"), QStringLiteral("300"));
+
+    // Hidden from the start: the stored width is kept, and given back when the panel is shown.
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        TGlOkno& window = session.window;
+        QVERIFY(!window.LevPan->isVisible());
+        QVERIFY(window.close());
+    }
+    QCOMPARE(storedValue(fixture, "Panels", "Left"), QStringLiteral("300"));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    session.window.PokSpLevPan->trigger();
+    QTRY_COMPARE(session.window.LevPan->width(), 300);
+}
+
+void TestAppWindow::maximizedState_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("maximized");
+
+    QTest::newRow("Maximized") << QStringLiteral("Maximized") << true;
+    QTest::newRow("lower case") << QStringLiteral("maximized") << false;
+}
+
+void TestAppWindow::maximizedState()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, maximized);
+
+    FixtureFolder fixture;
+    // A maximized start does not convert the four numbers, so a bad one raises nothing.
+    const QString top = maximized ? QStringLiteral("top") : QStringLiteral("40");
+    writeRecordsAndSettings(fixture, StoredSettings, {{"MainWindow", "State", state}, {"MainWindow", "Top", top}});
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        QTRY_COMPARE(session.window.isMaximized(), maximized);
+        if (!maximized)
+            QCOMPARE(session.window.frameGeometry(), QRect(50, 40, 700, 500));
+        QVERIFY(session.window.close());
+        QCOMPARE(session.messages.texts(), QStringList());
+    }
+    const QSize screen = primaryScreenSize();
+    QCOMPARE(storedValue(fixture, "MainWindow", "State"), maximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+    if (maximized) {
+        QCOMPARE(storedValue(fixture, "MainWindow", "Position"), QStringLiteral("DesktopCenter"));
+        QCOMPARE(storedValue(fixture, "MainWindow", "Left"), QString::number((screen.width() - 584) / 2));
+        QCOMPARE(storedValue(fixture, "MainWindow", "Top"), QString::number((screen.height() - 402) / 2));
+        QCOMPARE(storedValue(fixture, "MainWindow", "Width"), QStringLiteral("584"));
+        QCOMPARE(storedValue(fixture, "MainWindow", "Height"), QStringLiteral("402"));
+    } else {
+        QCOMPARE(storedValue(fixture, "MainWindow", "Position"), QStringLiteral("Installed"));
+    }
+}
+
+void TestAppWindow::desktopCenterOpensAtMinimumSizeCentred()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings,
+                  {{"MainWindow", "Position", "DesktopCenter"}, {"MainWindow", "Top", "x"}, {"MainWindow", "Width", ""}});
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    const TGlOkno& window = session.window;
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(window.size(), QSize(584, 402));
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QRect frame = window.frameGeometry();
+    QCOMPARE(frame.topLeft(), QPoint((desktop.width() - frame.width()) / 2, (desktop.height() - frame.height()) / 2));
+}
+
+void TestAppWindow::windowOffScreenIsStoredCentred()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings);
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        session.window.move(-20, 40);
+        QTRY_COMPARE(session.window.frameGeometry().left(), -20);
+        QVERIFY(session.window.close());
+    }
+    const QSize screen = primaryScreenSize();
+    QCOMPARE(storedValue(fixture, "MainWindow", "Position"), QStringLiteral("DesktopCenter"));
+    QCOMPARE(storedValue(fixture, "MainWindow", "Left"), QString::number((screen.width() - 584) / 2));
+    QCOMPARE(storedValue(fixture, "MainWindow", "Top"), QString::number((screen.height() - 402) / 2));
+    QCOMPARE(storedValue(fixture, "MainWindow", "Width"), QStringLiteral("584"));
+    QCOMPARE(storedValue(fixture, "MainWindow", "Height"), QStringLiteral("402"));
+    QCOMPARE(storedValue(fixture, "MainWindow", "State"), QStringLiteral("Normal"));
+}
+
+void TestAppWindow::selectedTabsAreStored()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings, {{"Dictionaries", "CasualWord", "N"}});
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("alpha"), QStringLiteral("Первый словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("beta"), QStringLiteral("Второй словарь"));
+    fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("tolk"), QStringLiteral("Толкования"));
+    {
+        WindowSession session(fixture);
+        QVERIFY(session.show());
+        session.window.PerSlov->setCurrentIndex(session.window.PerSlov->indexOfCaption(QStringLiteral("Второй словарь")));
+        QVERIFY(session.window.close());
+    }
+    QCOMPARE(storedValue(fixture, "Dictionaries", "Selected"), QStringLiteral("Второй словарь"));
+    QCOMPARE(storedValue(fixture, "Commentaries", "Selected"), QStringLiteral("Толкования"));
+}
+
+void TestAppWindow::unwritableFileDoesNotStopClosing()
+{
+    FixtureFolder fixture;
+    fixture.writeEmptyRecords();
+    fixture.makeFolder(SettingsFileName);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    session.messages.clear();
+    QVERIFY(session.window.close());
+    QVERIFY(!session.window.isVisible());
+    QCOMPARE(session.messages.texts(),
+             QStringList{QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(fixture.filePath(SettingsFileName))
+                         + QLatin1Char('.')});
+}
+
+void TestAppWindow::storedColours_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QColor>("expected");
+
+    const QPalette palette = QGuiApplication::palette();
+    QTest::newRow("decimal red") << QStringLiteral("255") << QColor(255, 0, 0);
+    QTest::newRow("hexadecimal blue") << QStringLiteral("$FF0000") << QColor(0, 0, 255);
+    QTest::newRow("0x green") << QStringLiteral("0x00FF00") << QColor(0, 255, 0);
+    QTest::newRow("system window") << QString::number(int(0xFF000005)) << palette.color(QPalette::Base);
+    QTest::newRow("system window text") << QString::number(int(0xFF000008)) << palette.color(QPalette::Text);
+    QTest::newRow("system button face") << QString::number(int(0xFF00000F)) << palette.color(QPalette::Button);
+    QTest::newRow("system highlight") << QString::number(int(0x8000000D)) << palette.color(QPalette::Highlight);
+    QTest::newRow("unknown system index") << QString::number(int(0xFF000019)) << palette.color(QPalette::Base);
+}
+
+void TestAppWindow::storedColours()
+{
+    QFETCH(QString, stored);
+    QFETCH(QColor, expected);
+    QCOMPARE(storedColor(stored, QPalette::Base), expected);
+}
+
+void TestAppWindow::applyingAgainOverwritesStyledText()
+{
+    RichTextView view;
+    view.setPlainText(QStringLiteral("1 Первый стих"));
+    QTextCursor number(view.document());
+    number.setPosition(1, QTextCursor::KeepAnchor);
+    QTextCharFormat verse;
+    verse.setForeground(QColor(0, 0, 255));
+    verse.setFontUnderline(true);
+    number.mergeCharFormat(verse);
+
+    ApplyTextFormat(&view, TextFormat{QStringLiteral("DejaVu Serif"), QStringLiteral("Bold"), QStringLiteral("13"),
+                                      QStringLiteral("0"), QStringLiteral("16777215")});
+
+    const QTextCharFormat first = view.document()->begin().begin().fragment().charFormat();
+    QCOMPARE(first.fontUnderline(), false);
+    QCOMPARE(first.foreground().color(), QColor(0, 0, 0));
+    QCOMPARE(first.fontPointSize(), 13.0);
+    QCOMPARE(first.fontWeight(), int(QFont::Bold));
+    QVERIFY(first.fontFamilies().toStringList().contains(QStringLiteral("DejaVu Serif")));
+    QCOMPARE(view.textCursor().position(), 0);
+    QVERIFY(!view.textCursor().hasSelection());
+}
+
+QTEST_MAIN(TestAppWindow)
+#include "test_app_window.moc"
