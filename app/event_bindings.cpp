@@ -1,3 +1,4 @@
+// Ties every control event of the main window to its handler, each run through the guard.
 #include "app/main_window.h"
 
 #include "common/handler_guard.h"

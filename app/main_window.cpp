@@ -1,3 +1,4 @@
+// TGlOkno: the layout of every control, the tree-change attachment and FormPaint.
 #include "app/main_window.h"
 
 #include "common/handler_guard.h"

@@ -29,8 +29,11 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 
-// The main window. Every control carries the name the handlers use, also as its objectName;
-// the handlers are defined in the folder of the subsystem they belong to.
+// The main window `GlOkno`. Every control is a member with the name the handlers use, also as
+// its objectName, so tests find it with findChild. Naming rule: a PascalCase member is a control,
+// handler or shared step named in the design of the program (transliterated Russian for controls
+// and handlers); our own helpers are camelCase. The handlers are defined in the folder of the
+// subsystem they belong to; each group below names its files.
 class TGlOkno final : public QMainWindow {
     Q_OBJECT
 
@@ -42,115 +45,119 @@ public:
     TOknoNas* OknoNas = nullptr;  // the settings dialog, created right after this window
 
     // Menus, tool bar, status bar.
-    QMenuBar* GlMen = nullptr;
-    QMenu* GlMenFayl = nullptr;
-    QAction* GlMenFaylSoh = nullptr;
-    QAction* GlMenFaylPech = nullptr;
-    QAction* GlMenFaylRaz = nullptr;
-    QAction* GlMenFaylVyh = nullptr;
-    QMenu* GlMenSer = nullptr;
-    QAction* GlMenSerNas = nullptr;
-    QMenu* GlMenSprav = nullptr;
-    QAction* GlMenSpravSis = nullptr;
-    QAction* GlMenSpravWeb = nullptr;
-    QAction* GlMenSpravRaz = nullptr;
-    QAction* GlMenSpravOProg = nullptr;
-    QMenu* KonMen = nullptr;
-    QAction* KonMenKop = nullptr;
-    QAction* KonMenVyd = nullptr;
-    QToolBar* PanIns = nullptr;
-    QAction* PanInsRaz = nullptr;
-    QAction* PanInsSoh = nullptr;
-    QAction* PokSpLevPan = nullptr;
-    QAction* PanInsSpravSis = nullptr;
-    QStatusBar* StrSos = nullptr;
-    QLabel* statusPanels[3] = {};
-    ImageList* SpisIkon = nullptr;
+    QMenuBar* GlMen = nullptr;           // main menu
+    QMenu* GlMenFayl = nullptr;          // "File" menu
+    QAction* GlMenFaylSoh = nullptr;     // save the part on screen
+    QAction* GlMenFaylPech = nullptr;    // print the part on screen
+    QAction* GlMenFaylRaz = nullptr;     // separator
+    QAction* GlMenFaylVyh = nullptr;     // exit
+    QMenu* GlMenSer = nullptr;           // "Service" menu
+    QAction* GlMenSerNas = nullptr;      // settings dialog
+    QMenu* GlMenSprav = nullptr;         // "?" (help) menu
+    QAction* GlMenSpravSis = nullptr;    // help file
+    QAction* GlMenSpravWeb = nullptr;    // the program's web page
+    QAction* GlMenSpravRaz = nullptr;    // separator
+    QAction* GlMenSpravOProg = nullptr;  // about box
+    QMenu* KonMen = nullptr;             // context menu of the four rich-text views
+    QAction* KonMenKop = nullptr;        // copy
+    QAction* KonMenVyd = nullptr;        // select all
+    QToolBar* PanIns = nullptr;          // tool bar
+    QAction* PanInsRaz = nullptr;        // leading 8-pixel gap
+    QAction* PanInsSoh = nullptr;        // save button
+    QAction* PokSpLevPan = nullptr;      // show or hide the left panel
+    QAction* PanInsSpravSis = nullptr;   // help button
+    QStatusBar* StrSos = nullptr;        // status bar
+    QLabel* statusPanels[3] = {};        // its panels: word count, search progress and count, empty
+    ImageList* SpisIkon = nullptr;       // the twelve 16 x 16 icons
 
     // Left panel.
     QSplitter* mainSplitter = nullptr;  // LevPan | SredPan | PravPan, handles SHirLevPan and SHirPravPan
-    QFrame* LevPan = nullptr;
-    ButtonPageControl* SlovPoiskKomParMes = nullptr;
-    QWidget* OblElemUprSlov = nullptr;
+    QFrame* LevPan = nullptr;                         // left panel
+    ButtonPageControl* SlovPoiskKomParMes = nullptr;  // its four pages (LeftPage in app/left_pages.h)
+    QWidget* OblElemUprSlov = nullptr;                // page "Словари": dictionaries
     QSplitter* slovSplitter = nullptr;  // PerSlov over LevNizhPan, handle VysLevNizhPan
-    MultiRowTabStrip* PerSlov = nullptr;
-    RichTextView* OblSlovStat = nullptr;
-    QWidget* LevNizhPan = nullptr;
-    QListWidget* SpisSlov = nullptr;
-    QLineEdit* OknoZapSlov = nullptr;
-    QWidget* OblElemUprPois = nullptr;
-    QGroupBox* OblVybDiap = nullptr;
-    QLabel* S = nullptr;
-    QComboBox* NachDiapPois = nullptr;
-    QLabel* Po = nullptr;
-    QComboBox* KonDiapPois = nullptr;
-    QFrame* RamPois = nullptr;
-    QLineEdit* OknoZapPois = nullptr;
-    QCheckBox* SlovaCel = nullptr;
-    QCheckBox* UchetReg = nullptr;
-    QPushButton* Nayti = nullptr;
-    RichTextView* OblRezPois = nullptr;
-    QWidget* OblElemUprKom = nullptr;
-    MultiRowTabStrip* PerKom = nullptr;
-    RichTextView* OblKom = nullptr;
-    QWidget* OblElemUprParMes = nullptr;
-    QListWidget* SpisParMest = nullptr;
+    MultiRowTabStrip* PerSlov = nullptr;   // one tab per dictionary module
+    RichTextView* OblSlovStat = nullptr;   // article of the chosen headword
+    QWidget* LevNizhPan = nullptr;         // lower part of the dictionary page
+    QListWidget* SpisSlov = nullptr;       // headwords of the dictionary
+    QLineEdit* OknoZapSlov = nullptr;      // word typed for the type-ahead
+    QWidget* OblElemUprPois = nullptr;     // page "Поиск": search
+    QGroupBox* OblVybDiap = nullptr;       // search range box
+    QLabel* S = nullptr;                   // label "с:"
+    QComboBox* NachDiapPois = nullptr;     // first material searched
+    QLabel* Po = nullptr;                  // label "по:"
+    QComboBox* KonDiapPois = nullptr;      // last material searched
+    QFrame* RamPois = nullptr;             // frame around the query
+    QLineEdit* OknoZapPois = nullptr;      // search query
+    QCheckBox* SlovaCel = nullptr;         // whole words only
+    QCheckBox* UchetReg = nullptr;         // match letter case
+    QPushButton* Nayti = nullptr;          // run the search
+    RichTextView* OblRezPois = nullptr;    // search results
+    QWidget* OblElemUprKom = nullptr;      // page "Комментарии": commentaries
+    MultiRowTabStrip* PerKom = nullptr;    // one tab per commentary module
+    RichTextView* OblKom = nullptr;        // commentary on the part on screen
+    QWidget* OblElemUprParMes = nullptr;   // page "Параллельные места": parallel passages
+    QListWidget* SpisParMest = nullptr;    // parallel passages of the chosen verse
 
     // Right panel.
-    QWidget* PravPan = nullptr;
+    QWidget* PravPan = nullptr;             // right panel
     QSplitter* pravSplitter = nullptr;  // PanNavig over ZHurZak, handle VysZHurZak
-    QFrame* PanNavig = nullptr;
-    QTreeWidget* DrevPredKnig = nullptr;
-    QComboBox* SpisMatKnig = nullptr;
-    QComboBox* SpisCHasMat = nullptr;
-    QToolButton* VybStih = nullptr;
-    QTabWidget* ZHurZak = nullptr;
-    QWidget* OblElemUprZHur = nullptr;
-    QListWidget* SpisZHurZapis = nullptr;
-    QWidget* OblElemUprZak = nullptr;
-    QLineEdit* OknoVvImenZak = nullptr;
-    QToolButton* SozZak = nullptr;
-    QToolButton* UdalZak = nullptr;
-    QListWidget* SpisZak = nullptr;
-    QFrame* PanVybStih = nullptr;
-    QComboBox* SpisStih = nullptr;
+    QFrame* PanNavig = nullptr;             // navigation panel
+    QTreeWidget* DrevPredKnig = nullptr;    // contents tree of the book module
+    QComboBox* SpisMatKnig = nullptr;       // materials (books) of the module
+    QComboBox* SpisCHasMat = nullptr;       // parts (chapters) of the material
+    QToolButton* VybStih = nullptr;         // pops up the verse panel
+    QTabWidget* ZHurZak = nullptr;          // journal and bookmark pages
+    QWidget* OblElemUprZHur = nullptr;      // page "Журнал"
+    QListWidget* SpisZHurZapis = nullptr;   // journal entries, newest first
+    QWidget* OblElemUprZak = nullptr;       // page "Закладки"
+    QLineEdit* OknoVvImenZak = nullptr;     // name of a new bookmark
+    QToolButton* SozZak = nullptr;          // add a bookmark
+    QToolButton* UdalZak = nullptr;         // delete the selected bookmark
+    QListWidget* SpisZak = nullptr;         // bookmarks in file order
+    QFrame* PanVybStih = nullptr;           // verse panel, shown by VybStih
+    QComboBox* SpisStih = nullptr;          // verse numbers of the part on screen
 
     // Middle panel.
-    QWidget* SredPan = nullptr;
-    MultiRowTabStrip* PerKnig = nullptr;
-    RichTextView* OblTekKnig = nullptr;
-    QScrollArea* OblProkIzob = nullptr;
-    QLabel* OblPokIzob = nullptr;
-    QToolButton* ZakIzob = nullptr;
+    QWidget* SredPan = nullptr;           // middle panel
+    MultiRowTabStrip* PerKnig = nullptr;  // one tab per book module
+    RichTextView* OblTekKnig = nullptr;   // text of the part on screen
+    QScrollArea* OblProkIzob = nullptr;   // picture viewer laid over the text
+    QLabel* OblPokIzob = nullptr;         // the picture at natural size
+    QToolButton* ZakIzob = nullptr;       // closes the picture viewer
 
-    // Window life.
+    // Window life: app/window_settings.cpp (FormCreate, FormClose), app/startup.cpp (FormShow),
+    // app/main_window.cpp (FormPaint).
     void FormCreate();
     void FormShow();
     void FormPaint();
     void FormClose();
 
-    // Left panel pages.
+    // Left panel pages: commentaries/.
     void SlovPoiskKomParMesChange();
 
-    // Dictionaries.
+    // Dictionaries: dictionaries/.
     void PerSlovChange();
     void OknoZapSlovChange();
     void OknoZapSlovKeyDown(int key);
     void SpisSlovDblClick();
     void SpisSlovKeyDown(int key);
 
-    // Search.
+    // Search: search/.
     void NachDiapPoisChange();
     void KonDiapPoisChange();
     void OknoZapPoisKeyDown(int key);
     void NaytiClick();
 
-    // Commentaries and parallel passages.
+    // Commentaries: commentaries/. Parallel passages: parallel/following_passage.cpp.
     void PerKomChange();
     void SpisParMestDblClick();
     void SpisParMestKeyDown(int key);
 
-    // Book reader.
+    // Book reader: reader/contents_navigation.cpp (PerKnigChange, SpisMatKnigChange, the
+    // DrevPredKnig handlers), reader/chapter_display.cpp (SpisCHasMatChange),
+    // reader/verse_selection.cpp (VybStih, SpisStih), reader/picture_viewer.cpp (ZakIzobClick,
+    // OblTekKnigChange) and the pointer handlers in reader/.
     void PerKnigChange();
     void OblTekKnigChange();
     void OblTekKnigMouseDown(Qt::MouseButton button, QPoint position);
@@ -169,7 +176,7 @@ public:
     void SpisStihExit();
     void SpisStihKeyDown(int key);
 
-    // Journal and bookmarks.
+    // Journal and bookmarks: records/journal_bookmark_panel.cpp.
     void ZHurZakChange();
     void SpisZHurZapisDblClick();
     void SpisZHurZapisKeyDown(int key);
@@ -179,7 +186,7 @@ public:
     void SpisZakDblClick();
     void SpisZakKeyDown(int key);
 
-    // Window commands.
+    // Window commands: app/window_commands.cpp.
     void PanInsSohClick();
     void PokSpLevPanClick();
     void PanInsSpravSisClick();
@@ -193,7 +200,9 @@ public:
     void KonMenKopClick();
     void KonMenVydClick();
 
-    // Shared steps.
+    // Shared steps: modules/module_tabs.cpp (DiscoverModules, FindModuleFolder),
+    // records/journal_step.cpp (LoadRecordLabels, AddJournalEntry, updateJournalListWidth),
+    // dictionaries/ (showRandomWord), commentaries/ (ShowCommentary).
     void DiscoverModules(const QString& kindFolder, MultiRowTabStrip* tabs, QString& folderList);
     std::optional<QString> FindModuleFolder(const QString& folderList, const QString& kindFolder,
                                             const MultiRowTabStrip* tabs) const;
@@ -203,7 +212,8 @@ public:
     void updateJournalListWidth();
     void ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
 
-    // The tree's change handler is detached while the tree is refilled or destroyed.
+    // The tree's change handler is detached while the tree is refilled or destroyed
+    // (app/main_window.cpp).
     void attachTreeChange();
     void detachTreeChange();
 

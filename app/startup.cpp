@@ -1,3 +1,4 @@
+// FormShow: the start-up sequence once the window is first shown.
 #include "app/main_window.h"
 
 #include "app/settings_file.h"

@@ -1,3 +1,6 @@
+// The window commands: PanInsSohClick, PokSpLevPanClick, PanInsSpravSisClick, GlMenFaylVyhClick,
+// GlMenSerNasClick, GlMenSpravSisClick, GlMenSpravWebClick, GlMenSpravOProgClick,
+// KonMenKopClick, KonMenVydClick.
 #include "app/main_window.h"
 
 #include "app/options/options_dialog.h"

@@ -1,3 +1,4 @@
+// FormCreate and FormClose: the stored placement, panel sizes and text formats.
 #include "app/main_window.h"
 
 #include "app/panel_sizes.h"

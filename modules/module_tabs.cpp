@@ -1,3 +1,4 @@
+// The shared steps DiscoverModules and FindModuleFolder.
 #include "app/main_window.h"
 
 #include "common/app_error.h"

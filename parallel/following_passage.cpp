@@ -1,3 +1,4 @@
+// SpisParMestDblClick and SpisParMestKeyDown: following a listed parallel passage.
 #include "app/main_window.h"
 
 #include "common/ini_file.h"

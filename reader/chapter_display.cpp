@@ -1,3 +1,4 @@
+// SpisCHasMatChange: showing a part with its verse numbers and picture links.
 #include "app/main_window.h"
 
 #include "app/left_pages.h"

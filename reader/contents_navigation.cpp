@@ -1,3 +1,5 @@
+// PerKnigChange, SpisMatKnigChange and the DrevPredKnig handlers: choosing a module, material
+// and part.
 #include "app/main_window.h"
 
 #include "app/left_pages.h"

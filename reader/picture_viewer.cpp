@@ -1,3 +1,4 @@
+// ZakIzobClick and OblTekKnigChange: closing the picture viewer.
 #include "app/main_window.h"
 
 #include "ui/rich_text_view.h"

@@ -1,3 +1,4 @@
+// VybStihClick, SpisStihChange, SpisStihExit and SpisStihKeyDown: choosing a verse.
 #include "app/main_window.h"
 
 #include "app/left_pages.h"

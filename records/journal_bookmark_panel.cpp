@@ -1,3 +1,5 @@
+// The journal and bookmark panel: ZHurZakChange, the SpisZHurZapis and SpisZak handlers,
+// OknoVvImenZakKeyDown, SozZakClick, UdalZakClick.
 #include "app/main_window.h"
 
 #include "common/messages.h"

@@ -1,3 +1,4 @@
+// The shared steps LoadRecordLabels and AddJournalEntry, and the journal list's width.
 #include "app/main_window.h"
 
 #include "ui/list_scroll_extent.h"

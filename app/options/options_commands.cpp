@@ -1,3 +1,4 @@
+// The settings dialog's handlers: FormShow, the KnopSHr* font and KnopFon* colour buttons, OKClick.
 #include "app/options/options_dialog.h"
 
 #include "app/main_window.h"
