@@ -132,10 +132,6 @@ class TestReaderWindow final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void viewPositionsCountDocumentCharacters();
-    void viewFindsWithinRange();
-    void viewStylesSelectionAndResetsFormat();
-    void viewLines();
 
     void startupOpensFirstPartOfMaterialZero();
     void materialChangeMovesOpenNode();
@@ -152,93 +148,6 @@ private Q_SLOTS:
     void badPartCountsEndTheHandlers();
     void unwritableContentsFileStillFillsTree();
 };
-
-void TestReaderWindow::viewPositionsCountDocumentCharacters()
-{
-    RichTextView view;
-    view.replaceText(fromCp1251("ab\r\ncd\xA0" "e\r\nf"));
-    QCOMPARE(view.wholeText(), fromCp1251("ab\ncd\xA0" "e\nf"));
-    QCOMPARE(view.textLength(), 9);
-    view.selectRange(3, 4);
-    QCOMPARE(view.selectedText(), fromCp1251("cd\xA0" "e"));
-    QCOMPARE(view.selectionStart(), 3);
-    view.selectRange(7, 100);
-    QCOMPARE(view.selectedText(), QStringLiteral("\nf"));
-    view.setReadOnly(false);
-    view.selectRange(0, 3);
-    view.deleteSelection();
-    view.setReadOnly(true);
-    QCOMPARE(view.wholeText(), fromCp1251("cd\xA0" "e\nf"));
-    view.setCaret(2);
-    QCOMPARE(view.caretPosition(), 2);
-    QCOMPARE(view.selectionLength(), 0);
-}
-
-void TestReaderWindow::viewFindsWithinRange()
-{
-    RichTextView view;
-    view.replaceText(QStringLiteral("Свет и СВЕТ\nсвет [!"));
-    QCOMPARE(view.find(QStringLiteral("свет"), 0, view.textLength(), false), 0);
-    QCOMPARE(view.find(QStringLiteral("свет"), 0, view.textLength(), true), 12);
-    QCOMPARE(view.find(QStringLiteral("свет"), 1, view.textLength(), false), 7);
-    QCOMPARE(view.find(QStringLiteral("свет"), 1, 10, false), -1);
-    QCOMPARE(view.find(QStringLiteral("[!"), 12, view.textLength(), true), 17);
-    QCOMPARE(view.find(QStringLiteral("Т\nс"), 0, view.textLength(), false), -1);
-    QCOMPARE(view.find(QStringLiteral("x"), 0, view.textLength(), false), -1);
-}
-
-void TestReaderWindow::viewStylesSelectionAndResetsFormat()
-{
-    RichTextView view;
-    view.setDefaultFormat(QStringLiteral("Times New Roman"), false, true, 14, QColor(10, 20, 30));
-    QCOMPARE(view.defaultSize(), 14.0);
-    view.replaceText(QStringLiteral("один два"));
-    view.selectRange(0, 4);
-    view.setSelectionSize(9);
-    view.setSelectionColour(Blue);
-    view.setSelectionStyle({.bold = true, .italic = false, .underline = true, .strikeOut = true});
-    QTextCharFormat styled = formatAt(&view, 1);
-    QCOMPARE(styled.fontPointSize(), 9.0);
-    QCOMPARE(styled.foreground().color(), Blue);
-    QCOMPARE(styled.fontWeight(), int(QFont::Bold));
-    QVERIFY(!styled.fontItalic() && styled.fontUnderline() && styled.fontStrikeOut());
-    QVERIFY(!formatAt(&view, 6).fontUnderline());
-
-    // Without the default format re-applied the next text would take the styling at the caret.
-    view.clear();
-    view.applyDefaultFormat();
-    view.replaceText(QStringLiteral("три"));
-    const QTextCharFormat plain = formatAt(&view, 0);
-    QCOMPARE(plain.fontPointSize(), 14.0);
-    QCOMPARE(plain.foreground().color(), QColor(10, 20, 30));
-    QVERIFY(plain.fontItalic() && !plain.fontUnderline() && !plain.fontStrikeOut());
-    QCOMPARE(plain.fontWeight(), int(QFont::Normal));
-}
-
-void TestReaderWindow::viewLines()
-{
-    RichTextView view;
-    view.resize(400, 300);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.replaceText(QStringLiteral("a\nbb\n\nccc"));
-    QCOMPARE(view.lineCount(), 4);
-    QCOMPARE(view.lineStart(0), 0);
-    QCOMPARE(view.lineStart(1), 2);
-    QCOMPARE(view.lineStart(3), 6);
-    QCOMPARE(view.lineStart(4), -1);
-    QCOMPARE(view.lineOfPosition(3), 1);
-    QCOMPARE(view.lineOfPosition(5), 2);
-    QCOMPARE(view.lineOfPosition(8), 3);
-
-    view.resize(80, 300);
-    view.replaceText(QStringLiteral("слово слово слово слово слово слово\nконец"));
-    QVERIFY(view.lineCount() > 2);
-    const int last = view.lineCount() - 1;
-    QCOMPARE(view.lineStart(last), int(view.wholeText().indexOf(QStringLiteral("конец"))));
-    QCOMPARE(view.lineOfPosition(view.textLength()), last);
-    QVERIFY(view.lineOfPosition(12) > 0);
-}
 
 void TestReaderWindow::startupOpensFirstPartOfMaterialZero()
 {

@@ -1,4 +1,7 @@
+#include "common/cp1251.h"
 #include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+#include "view_probe.h"
 
 #include <QApplication>
 #include <QImage>
@@ -66,6 +69,19 @@ private Q_SLOTS:
     void indexOfCaption();
     void captionOutOfRange();
     void clearResetsEverything();
+
+    // The rich-text view that every text pane uses.
+    void viewPositionsCountDocumentCharacters();
+    void viewSelectionIsClamped_data();
+    void viewSelectionIsClamped();
+    void viewFind_data();
+    void viewFind();
+    void viewFormatRangeIsClamped_data();
+    void viewFormatRangeIsClamped();
+    void viewStylesSelectionAndResetsFormat();
+    void viewLines_data();
+    void viewLines();
+    void viewWrappedLines();
 };
 
 void TestUi::initTestCase()
@@ -327,6 +343,193 @@ void TestUi::clearResetsEverything()
     strip.addTab(QStringLiteral("Библия"));
     QCOMPARE(strip.currentIndex(), -1);
     QCOMPARE(strip.rowCount(), 1);
+}
+
+void TestUi::viewPositionsCountDocumentCharacters()
+{
+    RichTextView view;
+    view.replaceText(fromCp1251("ab\r\ncd\xA0" "e\r\nf"));
+    QCOMPARE(view.wholeText(), fromCp1251("ab\ncd\xA0" "e\nf"));
+    QCOMPARE(view.textLength(), 9);
+    view.selectRange(3, 4);
+    QCOMPARE(view.selectedText(), fromCp1251("cd\xA0" "e"));
+    QCOMPARE(view.selectionStart(), 3);
+    view.setReadOnly(false);
+    view.selectRange(0, 3);
+    view.deleteSelection();
+    view.setReadOnly(true);
+    QCOMPARE(view.wholeText(), fromCp1251("cd\xA0" "e\nf"));
+    view.setCaret(2);
+    QCOMPARE(view.caretPosition(), 2);
+    QCOMPARE(view.selectionLength(), 0);
+}
+
+void TestUi::viewSelectionIsClamped_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("inside") << 1 << 2 << "bc";
+    QTest::newRow("past the end") << 3 << 100 << "d\nef";
+    QTest::newRow("before the start") << -5 << 7 << "ab";
+    QTest::newRow("wholly past the end") << 50 << 3 << "";
+    QTest::newRow("across the line break") << 3 << 3 << "d\ne";
+}
+
+void TestUi::viewSelectionIsClamped()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, selected);
+    RichTextView view;
+    view.replaceText(QStringLiteral("abcd\nef"));
+    view.selectRange(start, length);
+    QCOMPARE(view.selectedText(), selected);
+}
+
+void TestUi::viewFind_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");  // -1: the end of the text
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<int>("found");
+
+    const QString light = QStringLiteral("Свет и СВЕТ\nсвет [!");
+    QTest::newRow("Cyrillic case folded") << light << "свет" << 0 << -1 << false << 0;
+    QTest::newRow("case kept") << light << "свет" << 0 << -1 << true << 12;
+    QTest::newRow("from skips the first") << light << "свет" << 1 << -1 << false << 7;
+    QTest::newRow("match must end before to") << light << "свет" << 1 << 10 << false << -1;
+    QTest::newRow("match ending at to") << light << "свет" << 1 << 11 << false << 7;
+    QTest::newRow("marker characters") << light << "[!" << 12 << -1 << true << 17;
+    QTest::newRow("never across a line break") << light << "Т\nс" << 0 << -1 << false << -1;
+    QTest::newRow("no match") << light << "x" << 0 << -1 << false << -1;
+    QTest::newRow("Latin case folded") << "Lord LORD" << "lord" << 1 << -1 << false << 5;
+    QTest::newRow("Ё and ё") << "ЁЛКА и ёлка" << "ёлка" << 0 << -1 << false << 0;
+    QTest::newRow("second line") << "один\nдва два" << "ДВА" << 6 << -1 << false << 9;
+}
+
+void TestUi::viewFind()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, matchCase);
+    QFETCH(int, found);
+    RichTextView view;
+    view.replaceText(text);
+    QCOMPARE(view.find(query, from, to < 0 ? view.textLength() : to, matchCase), found);
+}
+
+void TestUi::viewFormatRangeIsClamped_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("styled");  // 'x' where the character turned blue
+
+    QTest::newRow("inside") << 2 << 3 << "..xxx...";
+    QTest::newRow("before the start") << -3 << 5 << "xx......";
+    QTest::newRow("past the end") << 6 << 10 << "......xx";
+    QTest::newRow("wholly outside") << 20 << 4 << "........";
+    QTest::newRow("empty") << 3 << 0 << "........";
+}
+
+void TestUi::viewFormatRangeIsClamped()
+{
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, styled);
+    RichTextView view;
+    view.replaceText(QStringLiteral("abcdefgh"));
+    const QColor blue(0, 0, 255);
+    view.editAtOnce([&] { view.formatRange(start, length, CharacterFormat{.pointSize = {}, .colour = blue, .style = {}}); });
+    QString seen;
+    for (int i = 0; i < view.textLength(); ++i)
+        seen += formatAt(&view, i).foreground().color() == blue ? QLatin1Char('x') : QLatin1Char('.');
+    QCOMPARE(seen, styled);
+}
+
+void TestUi::viewStylesSelectionAndResetsFormat()
+{
+    const QColor blue(0, 0, 255);
+    RichTextView view;
+    view.setDefaultFormat(QStringLiteral("Times New Roman"), false, true, 14, QColor(10, 20, 30));
+    QCOMPARE(view.defaultSize(), 14.0);
+    view.replaceText(QStringLiteral("один два"));
+    view.selectRange(0, 4);
+    view.setSelectionSize(9);
+    view.setSelectionColour(blue);
+    view.setSelectionStyle({.bold = true, .italic = false, .underline = true, .strikeOut = true});
+    const QTextCharFormat styled = formatAt(&view, 1);
+    QCOMPARE(styled.fontPointSize(), 9.0);
+    QCOMPARE(styled.foreground().color(), blue);
+    QCOMPARE(styled.fontWeight(), int(QFont::Bold));
+    QVERIFY(!styled.fontItalic() && styled.fontUnderline() && styled.fontStrikeOut());
+    QVERIFY(!formatAt(&view, 6).fontUnderline());
+
+    // Without the default format re-applied the next text would take the styling at the caret.
+    view.clear();
+    view.applyDefaultFormat();
+    view.replaceText(QStringLiteral("три"));
+    const QTextCharFormat plain = formatAt(&view, 0);
+    QCOMPARE(plain.fontPointSize(), 14.0);
+    QCOMPARE(plain.foreground().color(), QColor(10, 20, 30));
+    QVERIFY(plain.fontItalic() && !plain.fontUnderline() && !plain.fontStrikeOut());
+    QCOMPARE(plain.fontWeight(), int(QFont::Normal));
+}
+
+void TestUi::viewLines_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("line");
+
+    // In "a\nbb\n\nccc" the lines start at 0, 2, 5 and 6.
+    QTest::newRow("first character") << 0 << 0;
+    QTest::newRow("end of the first line") << 1 << 0;
+    QTest::newRow("inside the second") << 3 << 1;
+    QTest::newRow("empty line") << 5 << 2;
+    QTest::newRow("last line") << 8 << 3;
+    QTest::newRow("end of the text") << 9 << 3;
+    QTest::newRow("past the end") << 40 << 3;
+}
+
+void TestUi::viewLines()
+{
+    QFETCH(int, position);
+    QFETCH(int, line);
+    RichTextView view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.replaceText(QStringLiteral("a\nbb\n\nccc"));
+    QCOMPARE(view.lineCount(), 4);
+    QCOMPARE((QList<int>{view.lineStart(0), view.lineStart(1), view.lineStart(2), view.lineStart(3)}),
+             (QList<int>{0, 2, 5, 6}));
+    QCOMPARE(view.lineStart(4), -1);
+    QCOMPARE(view.lineOfPosition(position), line);
+}
+
+void TestUi::viewWrappedLines()
+{
+    RichTextView view;
+    view.resize(80, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.replaceText(QStringLiteral("слово слово слово слово слово слово\nконец"));
+    QVERIFY(view.lineCount() > 2);
+    const int last = view.lineCount() - 1;
+    QCOMPARE(view.lineStart(last), int(view.wholeText().indexOf(QStringLiteral("конец"))));
+    QCOMPARE(view.lineOfPosition(view.textLength()), last);
+    // Every wrapped line starts where the one before it ends, and each position lies in its line.
+    for (int line = 1; line < last; ++line) {
+        const int start = view.lineStart(line);
+        QVERIFY(start > view.lineStart(line - 1));
+        QCOMPARE(view.lineOfPosition(start), line);
+        QCOMPARE(view.lineOfPosition(start - 1), line - 1);
+    }
 }
 
 QTEST_MAIN(TestUi)

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QTextBlock>
 #include <QtTest>
 
 WindowSession::WindowSession(const FixtureFolder& fixture) : cwd_(fixture.path())
@@ -88,15 +87,4 @@ void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-QTextCharFormat formatAt(const RichTextView* view, int position)
-{
-    const QTextBlock block = view->document()->findBlock(position);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (fragment.contains(position))
-            return fragment.charFormat();
-    }
-    return {};
 }

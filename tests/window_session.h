@@ -2,11 +2,11 @@
 
 #include "fixture_folder.h"
 #include "message_recorder.h"
+#include "view_probe.h"
 
 #include "app/main_window.h"
 
 #include <QStringList>
-#include <QTextCharFormat>
 
 class QComboBox;
 class QListWidget;
@@ -51,6 +51,3 @@ QStringList entries(const QComboBox* list);
 void doubleClickRow(QListWidget* list, int row);
 // keyClicks takes Latin letters only.
 void typeText(QWidget* widget, const QString& text);
-
-// The format of the character at `position` (the cursor would report the one before it).
-QTextCharFormat formatAt(const RichTextView* view, int position);
