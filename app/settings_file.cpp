@@ -122,3 +122,24 @@ WindowOrigin desktopCentre(int desktopWidth, int desktopHeight, int width, int h
 {
     return WindowOrigin{std::max(0, (desktopWidth - width) / 2), std::max(0, (desktopHeight - height) / 2)};
 }
+
+namespace {
+
+// One side: [start, start + length) against [first, first + room).
+std::pair<qint64, qint64> boundedSide(qint64 start, qint64 length, qint64 first, qint64 room)
+{
+    length = std::clamp<qint64>(length, 0, room);
+    const bool outside = start >= first + room || start + length <= first;
+    if (outside)
+        start = std::clamp<qint64>(start, first, first + room - length);
+    return {start, length};
+}
+
+} // namespace
+
+QRect boundedToDesktop(const OuterRect& stored, const QRect& desktop)
+{
+    const auto [left, width] = boundedSide(stored.left, stored.width, desktop.left(), desktop.width());
+    const auto [top, height] = boundedSide(stored.top, stored.height, desktop.top(), desktop.height());
+    return QRect(int(left), int(top), int(width), int(height));
+}

@@ -2,6 +2,7 @@
 
 #include "common/text_style.h"
 
+#include <QRect>
 #include <QString>
 #include <array>
 
@@ -115,3 +116,15 @@ struct WindowOrigin {
     bool operator==(const WindowOrigin&) const = default;
 };
 WindowOrigin desktopCentre(int desktopWidth, int desktopHeight, int width, int height);
+
+// The outer rectangle a restored window is given. Stored values are whatever the file holds, so
+// they are bounded before any of them reaches the window system: a side longer than the desktop's
+// is cut to it, and a window lying wholly off the desktop is moved back to its nearest edge. One
+// that overlaps the desktop keeps its place.
+struct OuterRect {
+    qint64 left = 0;
+    qint64 top = 0;
+    qint64 width = 0;
+    qint64 height = 0;
+};
+QRect boundedToDesktop(const OuterRect& stored, const QRect& desktop);

@@ -67,22 +67,36 @@ QSize frameExtra(QWidget* window)
 
 int clientLength(int outer, int extra)
 {
-    return int(std::clamp<qint64>(qint64(outer) - extra, 0, QWIDGETSIZE_MAX));
+    return std::max(0, outer - extra);
+}
+
+QRect desktopGeometry()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableVirtualGeometry() : QRect(0, 0, MinimumWindowWidth, MinimumWindowHeight);
 }
 
 // Top, left, height and width in that order, each converted just before it is set, so a bad one
-// leaves those before it applied.
+// leaves those before it applied; each step places the window within the desktop.
 void applyInstalledPlacement(QWidget* window, const StoredWindow& stored)
 {
-    const int top = toIntStrict(stored.top);
     const QSize extra = frameExtra(window);
-    window->move(window->pos().x(), top);
-    const int left = toIntStrict(stored.left);
-    window->move(left, window->pos().y());
-    const int height = toIntStrict(stored.height);
-    window->resize(window->width(), clientLength(height, extra.height()));
-    const int width = toIntStrict(stored.width);
-    window->resize(clientLength(width, extra.width()), window->height());
+    const QRect desktop = desktopGeometry();
+    OuterRect outer{window->pos().x(), window->pos().y(), window->width() + extra.width(),
+                    window->height() + extra.height()};
+    const auto place = [&] {
+        const QRect bounded = boundedToDesktop(outer, desktop);
+        window->move(bounded.topLeft());
+        window->resize(clientLength(bounded.width(), extra.width()), clientLength(bounded.height(), extra.height()));
+    };
+    outer.top = toIntStrict(stored.top);
+    place();
+    outer.left = toIntStrict(stored.left);
+    place();
+    outer.height = toIntStrict(stored.height);
+    place();
+    outer.width = toIntStrict(stored.width);
+    place();
 }
 
 void centreOnDesktop(QWidget* window)
@@ -152,18 +166,19 @@ void TGlOkno::FormClose()
     const QString dictionary = PerSlov->caption(PerSlov->currentIndex());
     const QString commentary = PerKom->caption(PerKom->currentIndex());
 
-    const QString path = state.ProgramFolder + File;
-    iniWrite(path, MainWindow, Top, number(placement.top));
-    iniWrite(path, MainWindow, Left, number(placement.left));
-    iniWrite(path, MainWindow, Width, number(placement.width));
-    iniWrite(path, MainWindow, Height, number(placement.height));
-    iniWrite(path, MainWindow, State, windowState);
-    iniWrite(path, MainWindow, Position, placement.position);
-    iniWrite(path, Panels, Left, number(leftWidth));
-    iniWrite(path, Panels, Right, number(rightWidth));
-    iniWrite(path, Panels, LeftLower, number(leftLower));
-    iniWrite(path, Panels, RightLower, number(rightLower));
-    iniWrite(path, Panels, LeftVisible, yesNo(leftVisible));
-    iniWrite(path, Dictionaries, Selected, dictionary);
-    iniWrite(path, Commentaries, Selected, commentary);
+    // One replace of the file: a close cut short never leaves old and new keys mixed.
+    iniWriteAll(state.ProgramFolder + File,
+                {{MainWindow, Top, number(placement.top)},
+                 {MainWindow, Left, number(placement.left)},
+                 {MainWindow, Width, number(placement.width)},
+                 {MainWindow, Height, number(placement.height)},
+                 {MainWindow, State, windowState},
+                 {MainWindow, Position, placement.position},
+                 {Panels, Left, number(leftWidth)},
+                 {Panels, Right, number(rightWidth)},
+                 {Panels, LeftLower, number(leftLower)},
+                 {Panels, RightLower, number(rightLower)},
+                 {Panels, LeftVisible, yesNo(leftVisible)},
+                 {Dictionaries, Selected, dictionary},
+                 {Commentaries, Selected, commentary}});
 }

@@ -16,9 +16,17 @@ QString shownPath(const QString& resolved)
     return QDir::toNativeSeparators(resolved);
 }
 
+QString resolvedForReading(const QString& path)
+{
+    const QString resolved = resolvePath(path);
+    if (resolved.isEmpty())
+        throw AppError::cannotOpen(shownPath(path));
+    return resolved;
+}
+
 void openForReading(QFile& file)
 {
-    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         throw AppError::cannotOpen(shownPath(file.fileName()));
 }
 
@@ -49,7 +57,7 @@ void cutAtNul(QByteArray& text)
 
 CappedFile readCapped(const QString& path, qint64 cap)
 {
-    QFile file(resolvePath(path));
+    QFile file(resolvedForReading(path));
     openForReading(file);
     CappedFile result;
     result.size = file.size();
@@ -60,8 +68,10 @@ CappedFile readCapped(const QString& path, qint64 cap)
 
 QByteArray readWhole(const QString& path)
 {
-    QFile file(resolvePath(path));
+    QFile file(resolvedForReading(path));
     openForReading(file);
+    if (file.size() > SmallFileLimit)
+        throw AppError::cannotOpen(shownPath(file.fileName()));
     QByteArray text = file.readAll();
     cutAtNul(text);
     return text;
@@ -69,7 +79,7 @@ QByteArray readWhole(const QString& path)
 
 QByteArray readForRewrite(const QString& path)
 {
-    QFile file(resolvePath(path));
+    QFile file(resolvedForReading(path));
     if (!file.exists())
         return {};
     openForReading(file);
@@ -98,6 +108,8 @@ QStringList splitLines(const QString& text)
 void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     const QString resolved = resolvePath(path);
+    if (resolved.isEmpty())
+        throw AppError::cannotCreate(shownPath(path));
     QSaveFile file(resolved);
     if (!file.open(QIODevice::WriteOnly))
         throw AppError::cannotCreate(shownPath(resolved));

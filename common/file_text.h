@@ -9,10 +9,18 @@ struct CappedFile {
     qint64 size = 0;  // the whole file's size in bytes
 };
 
+// Only regular files are read: a folder, a FIFO or a device in a file's place counts as a file
+// that cannot be opened (opening a FIFO would block the program for ever).
+
 // Reads at most `cap` bytes; a missing or unreadable file throws "Cannot open file %s".
 CappedFile readCapped(const QString& path, qint64 cap);
 
-// Whole text of a small file (records, descriptors), cut at the first NUL.
+// Descriptors, settings and word lists are small; one larger than this is treated as unreadable,
+// so that a hostile file cannot make every read cost gigabytes.
+inline constexpr qint64 SmallFileLimit = 16 * 1024 * 1024;
+
+// Whole text of a small file (descriptors, settings, word lists), cut at the first NUL; over
+// SmallFileLimit it throws "Cannot open file %s".
 QByteArray readWhole(const QString& path);
 
 // The bytes as they are, NUL bytes included, for rewriting the file in place. A missing file is

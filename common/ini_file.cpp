@@ -184,13 +184,21 @@ QByteArray iniWithValue(const QByteArray& file, const QString& section, const QS
 
 void iniWrite(const QString& path, const QString& section, const QString& key, const QString& value)
 {
+    iniWriteAll(path, {{section, key, value}});
+}
+
+void iniWriteAll(const QString& path, const QList<IniValue>& values)
+{
     const QString resolved = resolvePath(path);
     // The settings code reports every failure here, a file that cannot be created included, as
     // a failure to write.
     try {
-        writeFileAtomically(resolved, iniWithValue(readForRewrite(resolved), section, key, value));
+        QByteArray bytes = readForRewrite(resolved);
+        for (const IniValue& entry : values)
+            bytes = iniWithValue(bytes, entry.section, entry.key, entry.value);
+        writeFileAtomically(resolved, bytes);
     } catch (const AppError&) {
-        throw AppError::unableToWrite(QDir::toNativeSeparators(resolved));
+        throw AppError::unableToWrite(QDir::toNativeSeparators(resolved.isEmpty() ? path : resolved));
     }
 }
 

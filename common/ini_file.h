@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 // Profile-file semantics on CP1251 bytes: section and key names match ignoring case, a value is
@@ -31,6 +32,16 @@ QString iniRead(const QString& path, const QString& section, const QString& key)
 // existing value in its place and leaves every other line byte for byte as it was. The file is
 // replaced atomically; a failure throws "Unable to write to %s".
 void iniWrite(const QString& path, const QString& section, const QString& key, const QString& value);
+
+struct IniValue {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes the keys in order, each as iniWrite writes one, in a single replace of the file: a
+// crash or a failure leaves either all of them written or none.
+void iniWriteAll(const QString& path, const QList<IniValue>& values);
 
 // The pure edit behind iniWrite.
 QByteArray iniWithValue(const QByteArray& file, const QString& section, const QString& key,

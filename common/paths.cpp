@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +38,13 @@ QString matchingEntry(const QString& folder, const QString& name)
     return {};
 }
 
+bool climbs(const QStringList& parts)
+{
+    return std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+        return part == QLatin1String(".") || part == QLatin1String("..");
+    });
+}
+
 } // namespace
 
 QString currentProgramFolder()
@@ -48,10 +56,12 @@ QString currentProgramFolder()
 QString resolvePath(const QString& path)
 {
     const QString exact = withForwardSlashes(path);
+    const QStringList parts = exact.split(u'/');
+    if (climbs(parts))
+        return {};
     if (exact.isEmpty() || QFileInfo::exists(exact))
         return exact;
 
-    const QStringList parts = exact.split(u'/');
     QString resolved = exact.startsWith(u'/') ? QStringLiteral("/") : QString();
     for (qsizetype i = resolved.isEmpty() ? 0 : 1; i < parts.size(); ++i) {
         const QString& part = parts[i];

@@ -18,6 +18,12 @@ QString readModuleTitle(const QString& programFolder, const QString& kindFolder,
                    QStringLiteral("Title"));
 }
 
+bool isSinglePathComponent(const QString& name)
+{
+    return !name.contains(u'\\') && !name.contains(u'/') && !name.contains(u':') && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
 QStringList listModuleFolders(const QString& programFolder, const QString& kindFolder)
 {
     const QDir kind(resolvePath(programFolder + kindFolder));
@@ -27,6 +33,8 @@ QStringList listModuleFolders(const QString& programFolder, const QString& kindF
     std::array<QStringList, 26> byLetter;
     const QStringList names = kind.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
+        if (!isSinglePathComponent(name))
+            continue;
         const char16_t first = name.front().toLower().unicode();
         if (first >= u'a' && first <= u'z')
             byLetter[first - u'a'].append(name);

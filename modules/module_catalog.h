@@ -12,9 +12,13 @@ QString moduleDescriptorPath(const QString& programFolder, const QString& kindFo
 // [Data] Title of the module's descriptor; empty when the descriptor or the key is missing.
 QString readModuleTitle(const QString& programFolder, const QString& kindFolder, const QString& folder);
 
+// A module folder's name is one component of every path into the module: a name that holds a
+// separator (a backslash or "/") or a drive colon, or that is "." or "..", would lead elsewhere.
+bool isSinglePathComponent(const QString& name);
+
 // The names found in a kind folder, grouped by first letter "a" to "z" (ignoring case), names of
 // one letter sorted ignoring case. Folders and plain files alike; hidden entries and names that do
-// not begin with a Latin letter are never found.
+// not begin with a Latin letter or are no single path component are never found.
 QStringList listModuleFolders(const QString& programFolder, const QString& kindFolder);
 
 // The names of a folder list "a;b;" in order.

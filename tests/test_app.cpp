@@ -7,6 +7,8 @@
 
 Q_DECLARE_METATYPE(StoredPlacement)
 
+Q_DECLARE_METATYPE(OuterRect)
+
 class TestApp final : public QObject {
     Q_OBJECT
 
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void placementToStore_data();
     void placementToStore();
     void desktopCentreNeverLeavesTheDesktop();
+    void restoredPlacementStaysOnTheDesktop_data();
+    void restoredPlacementStaysOnTheDesktop();
     void styleNameToStyle_data();
     void styleNameToStyle();
     void styleToStyleName_data();
@@ -224,6 +228,29 @@ void TestApp::formatIsWrittenInKeyOrder()
                     + QStringLiteral("FontSize=10\r\n") + prefix + QStringLiteral("FontColor=$FF\r\n") + prefix
                     + QStringLiteral("BackgroundColor=16777215\r\n");
     QCOMPARE(fixture.readText(QStringLiteral("Tiveran.ini")), expected);
+}
+
+void TestApp::restoredPlacementStaysOnTheDesktop_data()
+{
+    QTest::addColumn<OuterRect>("stored");
+    QTest::addColumn<QRect>("placed");
+
+    const qint64 big = std::numeric_limits<int>::max();
+    const qint64 small = std::numeric_limits<int>::min();
+    QTest::newRow("inside keeps its place") << OuterRect{100, 50, 700, 500} << QRect(100, 50, 700, 500);
+    QTest::newRow("overlapping keeps its place") << OuterRect{-300, 600, 700, 500} << QRect(-300, 600, 700, 500);
+    QTest::newRow("larger than the desktop") << OuterRect{0, 0, big, big} << QRect(0, 0, 1920, 1080);
+    QTest::newRow("far right and below") << OuterRect{big, big, 700, 500} << QRect(1220, 580, 700, 500);
+    QTest::newRow("far left and above") << OuterRect{small, small, 700, 500} << QRect(0, 0, 700, 500);
+    QTest::newRow("just off the right edge") << OuterRect{1920, 100, 700, 500} << QRect(1220, 100, 700, 500);
+    QTest::newRow("negative size") << OuterRect{100, 100, -5, small} << QRect(100, 100, 0, 0);
+}
+
+void TestApp::restoredPlacementStaysOnTheDesktop()
+{
+    QFETCH(OuterRect, stored);
+    QFETCH(QRect, placed);
+    QCOMPARE(boundedToDesktop(stored, QRect(0, 0, 1920, 1080)), placed);
 }
 
 QTEST_GUILESS_MAIN(TestApp)

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +42,7 @@ private slots:
     void iniWithValue();
     void iniWriteCreatesAndReplaces();
     void iniWriteFailureIsUnableToWrite();
+    void iniWriteAllIsOneReplace();
 
     void toIntStrict_data();
     void toIntStrict();
@@ -59,6 +61,9 @@ private slots:
 
     void readCappedStopsAtCapAndNul();
     void readingMissingFileFails();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+    void smallFilesHaveALimit();
 
     void writeLinesUsesCrLf();
     void failedCreateKeepsNothingBehind_data();
@@ -69,6 +74,8 @@ private slots:
     void errorBoxText();
 
     void resolvePathIgnoresCase();
+    void pathsNeverClimbOut_data();
+    void pathsNeverClimbOut();
     void programFolderEndsWithSeparator();
 
     void runGuardedShowsOneErrorBox();
@@ -608,6 +615,106 @@ void TestCommon::scopeExitRunsOnException()
         QCOMPARE(runs, 0);
     }
     QCOMPARE(runs, 1);
+}
+
+void TestCommon::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("device") << "device";
+}
+
+// Opening a FIFO blocks until a writer comes: every reader must refuse it before opening.
+void TestCommon::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    FixtureFolder folder;
+    QString path = folder.filePath("special");
+    if (kind == "folder") {
+        folder.makeFolder("special");
+    } else if (kind == "device") {
+        path = "/dev/zero";
+    } else {
+        const QString fifo = folder.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == "fifo")
+            path = fifo;
+        else
+            QVERIFY(QFile::link(fifo, path));
+    }
+    const QString expected = QString("Cannot open file ") + path;
+    QCOMPARE(errorOf([&] { readCapped(path, 100); }), expected);
+    QCOMPARE(errorOf([&] { readWhole(path); }), expected);
+    QCOMPARE(errorOf([&] { readForRewrite(path); }), expected);
+    QCOMPARE(IniFile::load(path).value("Data", "Title"), QString());
+    QVERIFY(!fileExists(path));
+}
+
+void TestCommon::smallFilesHaveALimit()
+{
+    FixtureFolder folder;
+    const QString path = folder.filePath("big.ini");
+    QByteArray bytes("[Data]\r\nTitle=Big\r\n");
+    bytes.append(QByteArray(SmallFileLimit - bytes.size(), ' '));
+    folder.writeBytes("big.ini", bytes);
+    QCOMPARE(IniFile::load(path).value("Data", "Title"), QString("Big"));
+
+    folder.writeBytes("big.ini", bytes + ' ');
+    QCOMPARE(errorOf([&] { readWhole(path); }), QString("Cannot open file ") + path);
+    QCOMPARE(IniFile::load(path).value("Data", "Title"), QString());
+}
+
+void TestCommon::pathsNeverClimbOut_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("plain") << "Books\\a\\a.ini" << true;
+    QTest::newRow("case fallback") << "books\\A\\A.INI" << true;
+    QTest::newRow("parent with backslashes") << "Books\\a\\..\\..\\outside.ini" << false;
+    QTest::newRow("parent with slashes") << "Books/a/../../outside.ini" << false;
+    QTest::newRow("parent after case fallback") << "BOOKS\\A\\..\\..\\outside.ini" << false;
+    QTest::newRow("parent that stays inside") << "Books\\a\\..\\a\\a.ini" << false;
+    QTest::newRow("current folder") << "Books\\.\\a\\a.ini" << false;
+    QTest::newRow("absolute name inside") << "Books\\a\\/a.ini" << true;
+}
+
+void TestCommon::pathsNeverClimbOut()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, found);
+    FixtureFolder outer;
+    outer.writeText("outside.ini", "[Data]\nTitle=Outside\n");
+    outer.writeText("root/Books/a/a.ini", "[Data]\nTitle=Inside\n");
+    const QString path = outer.filePath("root/") + relative;
+
+    QCOMPARE(resolvePath(path).isEmpty(), !found);
+    QCOMPARE(fileExists(path), found);
+    QCOMPARE(IniFile::load(path).value("Data", "Title"), found ? QString("Inside") : QString());
+    if (!found) {
+        QCOMPARE(errorOf([&] { readWhole(path); }), QString("Cannot open file ") + path);
+        QCOMPARE(errorOf([&] { writeFileAtomically(path, "x"); }), QString("Cannot create file ") + path);
+        QCOMPARE(outer.readText("outside.ini"), QString("[Data]\r\nTitle=Outside\r\n"));
+    }
+}
+
+void TestCommon::iniWriteAllIsOneReplace()
+{
+    FixtureFolder folder;
+    const QString path = folder.filePath("Tiveran.ini");
+    folder.writeText("Tiveran.ini", "; kept\n[MainWindow]\nTop=1\n[Other]\nx=y\n");
+    iniWriteAll(path, {{"MainWindow", "Top", "5"}, {"MainWindow", "Left", "6"}, {"Panels", "Left", "7"}});
+    QCOMPARE(folder.readText("Tiveran.ini"),
+             QString("; kept\r\n[MainWindow]\r\nTop=5\r\nLeft=6\r\n[Other]\r\nx=y\r\n[Panels]\r\nLeft=7\r\n"));
+
+    // A failure writes none of them.
+    const QString blocked = folder.filePath("blocked/Tiveran.ini");
+    folder.writeText("blocked", "a file where the folder would be\n");
+    QCOMPARE(errorOf([&] { iniWriteAll(blocked, {{"A", "b", "c"}, {"D", "e", "f"}}); }),
+             QString("Unable to write to ") + blocked);
+    QCOMPARE(folder.readText("blocked"), QString("a file where the folder would be\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommon)

@@ -31,6 +31,10 @@ void TestModules::listsByFirstLetter_data()
     QTest::newRow("plain files count as modules")
         << QStringList{QStringLiteral("bible")} << QStringList{QStringLiteral("readme.txt")}
         << QStringList{QStringLiteral("bible"), QStringLiteral("readme.txt")};
+    QTest::newRow("names that are no single path component never found")
+        << QStringList{QStringLiteral("a"), QStringLiteral("a\\..\\..\\..\\tmp\\outside"), QStringLiteral("c:bible"),
+                       QStringLiteral("nt:kjv")}
+        << QStringList{QStringLiteral("b\\x.ini")} << QStringList{QStringLiteral("a")};
     QTest::newRow("same letter sorted ignoring case")
         << QStringList{QStringLiteral("bz"), QStringLiteral("Ba"), QStringLiteral("bb")} << QStringList{}
         << QStringList{QStringLiteral("Ba"), QStringLiteral("bb"), QStringLiteral("bz")};
