@@ -1,0 +1,9 @@
+#include "dictionaries/word_list.h"
+
+#include "common/cp1251.h"
+#include "common/file_text.h"
+
+QStringList readWordList(const QString& path)
+{
+    return splitLines(fromCp1251(readWhole(path)));
+}
