@@ -2,7 +2,9 @@
 #include "app/main_window.h"
 
 #include "app/settings_file.h"
+#include "common/app_error.h"
 #include "common/ini_file.h"
+#include "common/messages.h"
 #include "modules/kind_folders.h"
 #include "records/record_file.h"
 #include "ui/multi_row_tab_strip.h"
@@ -30,8 +32,19 @@ void TGlOkno::FormShow()
     const QString commentaryTitle = settings.value(SettingsKey::Commentaries, SettingsKey::Selected);
     const QString casualWord = settings.value(SettingsKey::Dictionaries, SettingsKey::CasualWord);
 
-    LoadRecordLabels(state.ProgramFolder + JournalFileName, SpisZHurZapis);
-    LoadRecordLabels(state.ProgramFolder + BookmarkFileName, SpisZak);
+    // A record file that cannot be read (a folder in its place, no permission) is reported and
+    // the start goes on with an empty list; the file itself is never written over.
+    const auto loadOrReport = [this](const QString& file, QListWidget* list) {
+        try {
+            LoadRecordLabels(state.ProgramFolder + file, list);
+            return true;
+        } catch (const AppError& error) {
+            showErrorBox(error.message());
+            return false;
+        }
+    };
+    state.journalUnreadable = !loadOrReport(JournalFileName, SpisZHurZapis);
+    loadOrReport(BookmarkFileName, SpisZak);
 
     DiscoverModules(KindFolder::Dictionaries, PerSlov, state.DictionaryFolders);
     if (PerSlov->count() > 0) {

@@ -19,4 +19,7 @@ struct UnitState {
     bool TreeJump = false;
     bool BookmarkJump = false;
     bool ParallelJump = false;
+
+    // Our own: the journal could not be read at start-up, so no entry is added to it this run.
+    bool journalUnreadable = false;
 };

@@ -4,9 +4,12 @@
 #include "app/panel_sizes.h"
 #include "app/settings_file.h"
 #include "app/text_format.h"
+#include "common/file_text.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/strict_int.h"
+#include "reader/contents_file.h"
+#include "records/record_file.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
@@ -119,6 +122,8 @@ QString number(int value)
 void TGlOkno::FormCreate()
 {
     state.ProgramFolder = currentProgramFolder();
+    removeStaleTemporaries(state.ProgramFolder,
+                           {SettingsKey::File, JournalFileName, BookmarkFileName, ContentsFileName});
     ShownWidthMemory* leftWidth = ShownWidthMemory::of(LevPan);
 
     const StoredWindow stored = readStoredWindow(state.ProgramFolder + SettingsKey::File);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -132,4 +134,19 @@ void writeLinesAtomically(const QString& path, const QStringList& lines)
         text += QLatin1String("\r\n");
     }
     writeFileAtomically(path, toCp1251(text));
+}
+
+void removeStaleTemporaries(const QString& folder, const QStringList& names)
+{
+    const QDir dir(resolvePath(folder));
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    for (const QString& name : names) {
+        const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+        const QFileInfoList candidates = dir.entryInfoList({name + QStringLiteral(".??????")}, QDir::Files);
+        for (const QFileInfo& entry : candidates) {
+            if (temporary.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < settled)
+                QFile::remove(entry.filePath());
+        }
+    }
 }

@@ -35,5 +35,10 @@ QStringList splitLines(const QString& text);
 // file stays and AppError "Cannot create file %s" or "Unable to write to %s" is thrown.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// A write cut short by a kill leaves its temporary file ("<name>.XXXXXX") beside the file for
+// ever. Those of the named files in `folder` that are older than a minute (so that no write in
+// progress loses its file) are removed.
+void removeStaleTemporaries(const QString& folder, const QStringList& names);
+
 // CP1251 text with CR LF after every line, the last included.
 void writeLinesAtomically(const QString& path, const QStringList& lines);

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+// The temporary contents file of the program folder, rewritten at each change of book module.
+inline const QString ContentsFileName = QStringLiteral("Tree.tmp");
+
 // The contents file lists each material's name, and under it one line per part: a blank and
 // the part's label.
 QString contentsPartLine(const QString& label);

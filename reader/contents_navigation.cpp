@@ -58,7 +58,7 @@ void TGlOkno::PerKnigChange()
         for (const QString& label : partLabels(material))
             contents.append(contentsPartLine(label));
     }
-    writeContentsFile(state.ProgramFolder + QStringLiteral("\\Tree.tmp"), contents);
+    writeContentsFile(state.ProgramFolder + u'\\' + ContentsFileName, contents);
 
     DrevPredKnigDeletion();
     fillContentsTree(DrevPredKnig, contents);

@@ -16,6 +16,8 @@ void TGlOkno::LoadRecordLabels(const QString& file, QListWidget* list)
 
 void TGlOkno::AddJournalEntry()
 {
+    if (state.journalUnreadable)
+        return;
     const QString materialName = SpisMatKnig->currentText();
     const QString partText = SpisCHasMat->currentText();
     const QString label = journalLabel(materialName, partText);

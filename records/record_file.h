@@ -13,6 +13,10 @@ inline const QString BookmarkFileName = QStringLiteral("Bkmarks.rec");
 // The journal holds at most this many entries.
 inline constexpr int JournalLimit = 50;
 
+// Told when a rewrite would drop what follows a NUL byte: %1 the file, %2 where its old
+// content was kept.
+extern const QString DamagedRecordFileMessage;
+
 // The lines of a record file as the program sees them: a missing file is an empty one (it is
 // created at the first write), the text ends at the first NUL byte. A file that exists but
 // cannot be read throws "Cannot open file %s", so it is never rewritten without its content.

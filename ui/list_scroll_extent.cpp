@@ -3,6 +3,13 @@
 #include <QFontMetrics>
 #include <QListWidget>
 
+namespace {
+
+// Wider than any list is shown; measuring a longer entry whole would cost time that grows with it.
+constexpr qsizetype MeasuredLength = 500;
+
+} // namespace
+
 void fitScrollExtentToEntries(QListWidget* list)
 {
     if (list->count() == 0) {
@@ -12,6 +19,6 @@ void fitScrollExtentToEntries(QListWidget* list)
     const QFontMetrics metrics(list->font());
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text()));
+        widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text().left(MeasuredLength)));
     list->setGridSize(QSize(widest + 10, list->sizeHintForRow(0)));
 }
