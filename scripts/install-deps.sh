@@ -11,6 +11,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev file
   # Only the tests use it: they check that a word processor reads our RTF files.
   libreoffice-writer-nogui
+  # tiveran-import reads SWORD modules through libsword; the tests convert three small
+  # public-domain modules.
+  libsword-dev pkg-config sword-text-kjv sword-comm-mhcc sword-dict-naves
 )
 
 as_root=()

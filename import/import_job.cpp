@@ -1,0 +1,213 @@
+#include "import/import_job.h"
+
+#include "common/app_error.h"
+#include "common/ini_file.h"
+#include "common/paths.h"
+#include "import/module_composer.h"
+#include "import/module_install.h"
+#include "import/sword_library.h"
+#include "import/transliteration.h"
+#include "import/xml_bible.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString targetName(const ComposedModule& module)
+{
+    return module.kindFolder + u'/' + module.folderName;
+}
+
+// Another module of the same kind with the same title: the program would open only the first
+// of the two from either tab.
+QStringList sameTitleWarnings(const QString& programFolder, const ComposedModule& module)
+{
+    QStringList warnings;
+    const QDir folder(resolvePath(QDir(programFolder).filePath(module.kindFolder)));
+    for (const QString& entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.compare(module.folderName, Qt::CaseInsensitive) == 0)
+            continue;
+        const QString descriptor = folder.filePath(entry + u'/' + entry + QStringLiteral(".ini"));
+        if (QFileInfo::exists(descriptor) && IniFile::load(descriptor).value(QStringLiteral("Data"), QStringLiteral("Title")) == module.title)
+            warnings.append(QStringLiteral("%1/%2 has the same title; the program opens only one of the two").arg(module.kindFolder, entry));
+    }
+    return warnings;
+}
+
+class Importer final {
+public:
+    Importer(const ImportOptions& options, QTextStream& out) : options_(options), out_(out) {}
+
+    void convert(const QString& source)
+    {
+        Cp1251Transliterator transliterator;
+        const QList<ComposedModule> modules = read(source, transliterator);
+        for (const ComposedModule& module : modules)
+            checkTargetFree(options_.programFolder, {module.kindFolder, module.folderName}, options_.replace);
+        for (const ComposedModule& module : modules) {
+            const QStringList titleWarnings = sameTitleWarnings(options_.programFolder, module);
+            installModule(options_.programFolder, {module.kindFolder, module.folderName}, options_.replace,
+                          [&](const QString& folder) { writeComposedModule(module, folder); });
+            out_ << targetName(module) << ": " << module.title << " - " << module.summary << '\n';
+            for (const QString& warning : module.warnings + titleWarnings)
+                out_ << "  warning: " << warning << '\n';
+        }
+        const QStringList substitutions = transliterator.report();
+        if (substitutions.isEmpty()) {
+            out_ << "  every character fits CP1251\n";
+        } else {
+            out_ << "  CP1251 substitutions: " << transliterator.substitutions() << '\n';
+            for (const QString& line : substitutions)
+                out_ << "    " << line << '\n';
+        }
+        out_.flush();
+    }
+
+private:
+    QString folderFor(const QString& sourceName) const
+    {
+        return options_.folderName.isEmpty() ? folderNameFrom(sourceName) : options_.folderName;
+    }
+
+    QString titleFor(const QString& sourceTitle) const
+    {
+        return options_.title.isEmpty() ? sourceTitle : options_.title;
+    }
+
+    QList<ComposedModule> read(const QString& source, Cp1251Transliterator& transliterator)
+    {
+        if (isFileSource(source)) {
+            const QString folder = folderFor(QFileInfo(source).completeBaseName());
+            checkTargetFree(options_.programFolder, {QStringLiteral("Books"), folder}, options_.replace);
+            const ScriptureText text = [&] {
+                TerminalProgress progress(out_, options_.showProgress, QFileInfo(source).fileName(), QStringLiteral("KB"));
+                return readXmlBible(source, options_.notes, progress.callback());
+            }();
+            return composeBible(text, folder, titleFor(text.facts.title), transliterator);
+        }
+
+        const std::optional<SwordModuleInfo> info = library().find(source);
+        if (!info)
+            throw AppError(QStringLiteral("no SWORD module named %1 is installed (tiveran-import --list shows those that are)").arg(source));
+        const QString folder = folderFor(info->abbreviation.isEmpty() ? info->name : info->abbreviation);
+        switch (info->kind) {
+        case SwordKind::Bible: {
+            checkTargetFree(options_.programFolder, {QStringLiteral("Books"), folder}, options_.replace);
+            TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("books"));
+            const ScriptureText text = library().readBible(info->name, options_.notes, progress.callback());
+            progress.finish();
+            return composeBible(text, folder, titleFor(text.facts.title), transliterator);
+        }
+        case SwordKind::Commentary: {
+            checkTargetFree(options_.programFolder, {QStringLiteral("Comment"), folder}, options_.replace);
+            TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("books"));
+            const CommentaryText text = library().readCommentary(info->name, options_.notes, progress.callback());
+            progress.finish();
+            return {composeCommentary(text, folder, titleFor(text.facts.title), transliterator)};
+        }
+        case SwordKind::Dictionary: {
+            checkTargetFree(options_.programFolder, {QStringLiteral("Dic"), folder}, options_.replace);
+            TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("headwords"));
+            const DictionaryText text = library().readDictionary(info->name, options_.notes, progress.callback());
+            progress.finish();
+            return composeDictionary(text, folder, titleFor(text.facts.title), transliterator);
+        }
+        case SwordKind::Other:
+            break;
+        }
+        throw AppError(QStringLiteral("%1 is a module of the kind \"%2\"; only Bibles, commentaries and dictionaries are converted")
+                           .arg(info->name, info->typeName));
+    }
+
+    SwordLibrary& library()
+    {
+        if (!library_)
+            library_ = std::make_unique<SwordLibrary>();
+        return *library_;
+    }
+
+    const ImportOptions& options_;
+    QTextStream& out_;
+    std::unique_ptr<SwordLibrary> library_;
+};
+
+} // namespace
+
+bool isFileSource(const QString& source)
+{
+    return source.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || source.contains(u'/');
+}
+
+int runImport(const QStringList& sources, const ImportOptions& options, QTextStream& out, QTextStream& err)
+{
+    if (!QFileInfo(options.programFolder).isDir()) {
+        err << "tiveran-import: the program folder " << shown(options.programFolder) << " does not exist\n";
+        err.flush();
+        return 1;
+    }
+    Importer importer(options, out);
+    int status = 0;
+    for (const QString& source : sources) {
+        try {
+            importer.convert(source);
+        } catch (const AppError& error) {
+            out.flush();
+            err << "tiveran-import: " << source << ": " << error.message() << '\n';
+            err.flush();
+            status = 1;
+        } catch (const std::exception& error) {
+            out.flush();
+            err << "tiveran-import: " << source << ": " << error.what() << '\n';
+            err.flush();
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int runList(QTextStream& out)
+{
+    SwordLibrary library;
+    const QList<SwordModuleInfo> modules = library.modules();
+    if (modules.isEmpty()) {
+        out << "No SWORD modules are installed (libsword looks in SWORD_PATH, ~/.sword and /usr/share/sword).\n";
+        out.flush();
+        return 0;
+    }
+    for (const SwordModuleInfo& info : modules) {
+        const QString folder = folderNameFrom(info.abbreviation.isEmpty() ? info.name : info.abbreviation);
+        QString kind;
+        QString becomes;
+        switch (info.kind) {
+        case SwordKind::Bible:
+            kind = QStringLiteral("Bible");
+            becomes = QStringLiteral("Books/") + folder;
+            if (library.hasBooksOutsideCanon(info.name))
+                becomes += QStringLiteral(" + Books/%1-apocrypha").arg(folder);
+            break;
+        case SwordKind::Commentary:
+            kind = QStringLiteral("commentary");
+            becomes = QStringLiteral("Comment/") + folder;
+            break;
+        case SwordKind::Dictionary:
+            kind = QStringLiteral("dictionary");
+            becomes = QStringLiteral("Dic/") + folder;
+            break;
+        case SwordKind::Other:
+            kind = info.typeName;
+            becomes = QStringLiteral("(not converted)");
+            break;
+        }
+        out << info.name.leftJustified(16) << ' ' << kind.leftJustified(11) << ' ' << becomes.leftJustified(34) << ' '
+            << info.description << '\n';
+    }
+    out.flush();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Where a module goes: ProgramFolder + kind folder + folder name.
+struct ModuleTarget {
+    QString kindFolder;  // "Books", "Comment" or "Dic"
+    QString folderName;
+};
+
+// A folder name the program finds and maps back: a Latin letter first (modules are listed by
+// their first letter), then Latin letters, digits, "-" and "_".
+bool isValidFolderName(const QString& name);
+// A valid folder name made of any text: lower-cased, other characters left out, "m" put in front
+// when it would not start with a letter.
+QString folderNameFrom(const QString& text);
+
+// The path of the module folder that is there, found ignoring letter case as the program finds
+// it, or an empty text.
+QString existingModuleFolder(const QString& programFolder, const ModuleTarget& target);
+
+// Throws AppError when the module folder exists (in any letter case) and `replace` is off.
+void checkTargetFree(const QString& programFolder, const ModuleTarget& target, bool replace);
+
+// Creates the kind folder when needed, lets `write` fill a new hidden folder beside the module's
+// place, and then renames that folder into place, so an import that stops half-way never leaves
+// half a module where the program looks. With `replace`, an existing module folder is moved
+// aside first and removed once the new one is in place; when the rename fails it is put back.
+void installModule(const QString& programFolder, const ModuleTarget& target, bool replace,
+                   const std::function<void(const QString& folder)>& write);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "reader/book_module.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One part of a material as it is written: its label ("*" for part 0, else the number) and its
+// lines.
+struct WrittenPart {
+    QString label;
+    QStringList lines;
+};
+
+// A book module as it goes to disk: the descriptor and, for each of its materials in order, the
+// parts of that material's text file.
+struct WrittenBook {
+    BookDescriptor descriptor;
+    QList<QList<WrittenPart>> materialParts;
+};
+
+// The descriptor as one text: [Data] with Title and the three flags, then [0], [1], ... with
+// Name, Parts, ZeroPart and, where the material has one, Number. A value that the reader would
+// not read back as written (a line break, blanks at its ends, more than 2047 characters) is
+// written in the form the reader reads: breaks become blanks, the ends are trimmed, the rest cut.
+QByteArray bookDescriptorText(const BookDescriptor& book);
+
+// The descriptor of a dictionary or commentary module: [Data] with its Title alone.
+QByteArray titleDescriptorText(const QString& title);
+
+// A material's text file: each part's marker on a line of its own, then its lines, every line
+// ended by CR LF. A "<digits>" inside a line would be taken for a chapter marker, so its "<" is
+// written as "‹".
+QByteArray materialText(const QList<WrittenPart>& parts);
+
+// Writes the descriptor (folder name + ".ini") and one text file per material into `folderPath`,
+// each file in one atomic save. Throws AppError as writeFileAtomically does.
+void writeBookModule(const QString& folderPath, const QString& folderName, const WrittenBook& book);
