@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QFrame>
 #include <QLineEdit>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -56,6 +58,9 @@ private Q_SLOTS:
     void storedColours_data();
     void storedColours();
     void applyingAgainOverwritesStyledText();
+    void restoredPlacementStaysOnTheScreen_data();
+    void restoredPlacementStaysOnTheScreen();
+    void staleTemporariesAreRemovedAtStart();
 };
 
 void TestAppWindow::everyNamedControlExists()
@@ -497,6 +502,53 @@ void TestAppWindow::applyingAgainOverwritesStyledText()
     QVERIFY(first.fontFamilies().toStringList().contains(QStringLiteral("DejaVu Serif")));
     QCOMPARE(view.textCursor().position(), 0);
     QVERIFY(!view.textCursor().hasSelection());
+}
+
+void TestAppWindow::restoredPlacementStaysOnTheScreen_data()
+{
+    QTest::addColumn<QList<QStringList>>("changes");
+    QTest::newRow("largest size") << QList<QStringList>{{"MainWindow", "Width", "2147483647"},
+                                                        {"MainWindow", "Height", "2147483647"}};
+    QTest::newRow("far above and left") << QList<QStringList>{{"MainWindow", "Top", "-2147483648"},
+                                                              {"MainWindow", "Left", "-2147483648"}};
+    QTest::newRow("far below and right") << QList<QStringList>{{"MainWindow", "Top", "2147483647"},
+                                                               {"MainWindow", "Left", "2147483647"}};
+}
+
+void TestAppWindow::restoredPlacementStaysOnTheScreen()
+{
+    QFETCH(QList<QStringList>, changes);
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings, changes);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    QCOMPARE(session.messages.texts(), QStringList());
+    const QRect screen = QGuiApplication::primaryScreen()->availableVirtualGeometry();
+    QVERIFY2(screen.intersects(session.window.frameGeometry()), "the window is off the screen");
+    QVERIFY(session.window.frameGeometry().width() <= qMax(screen.width(), MinimumWindowWidth));
+    QVERIFY(session.window.frameGeometry().height() <= qMax(screen.height(), MinimumWindowHeight));
+}
+
+void TestAppWindow::staleTemporariesAreRemovedAtStart()
+{
+    FixtureFolder fixture;
+    writeRecordsAndSettings(fixture, StoredSettings);
+    const QStringList stale = {"Journal.rec.a1B2c3", "Bkmarks.rec.XyZ987", "Tiveran.ini.Zz9999", "Tree.tmp.qwerty"};
+    const QStringList kept = {"Journal.rec.young1", "Journal.rec.seven77", "Notes.txt.abcdef", "Journal.rec.a-b-c-"};
+    for (const QString& name : stale + kept) {
+        fixture.writeText(name, "left by a write that was cut short\n");
+        if (name != "Journal.rec.young1") {
+            QFile file(fixture.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        }
+    }
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    for (const QString& name : stale)
+        QVERIFY2(!QFileInfo::exists(fixture.filePath(name)), qPrintable(name));
+    for (const QString& name : kept)
+        QVERIFY2(QFileInfo::exists(fixture.filePath(name)), qPrintable(name));
 }
 
 QTEST_MAIN(TestAppWindow)

@@ -1,4 +1,5 @@
 #include "fixture_folder.h"
+#include "message_recorder.h"
 #include "write_failures.h"
 
 #include "common/app_error.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void deletesOneBookmarkLine();
     void failedWriteKeepsTheOldFile();
     void loadsLargeAndBrokenFiles();
+    void damagedFileIsKeptBeforeItsFirstRewrite_data();
+    void damagedFileIsKeptBeforeItsFirstRewrite();
 };
 
 void TestRecords::findsPlaceByLabel_data()
@@ -434,6 +437,50 @@ void TestRecords::loadsLargeAndBrokenFiles()
     QVERIFY(written.startsWith("new=T>M>1\r\nlabel 0\r\nlabel 1=T>M>1\r\n"));
     QVERIFY(written.contains(QByteArray("\xff\xfe\x01\x7f=\x80>\x98>\r\n")));
     QCOMPARE(readRecordLabels(journal).size(), 10004);
+}
+
+void TestRecords::damagedFileIsKeptBeforeItsFirstRewrite_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("journal entry") << "journal";
+    QTest::newRow("new bookmark") << "append";
+    QTest::newRow("deleted bookmark") << "delete";
+}
+
+void TestRecords::damagedFileIsKeptBeforeItsFirstRewrite()
+{
+    QFETCH(QString, change);
+    FixtureFolder fixture;
+    MessageRecorder messages;
+    static const char bytes[] = "first=T>M>1\r\nsecond\0=T>M>2\r\nlost=T>M>3\r\n";
+    const QByteArray damaged(bytes, sizeof bytes - 1);
+    fixture.writeBytes(QStringLiteral("Bkmarks.rec"), damaged);
+    fixture.writeBytes(QStringLiteral("Bkmarks.rec.bak"), "an older backup\r\n");
+    const QString file = fixture.filePath(QStringLiteral("Bkmarks.rec"));
+    const RecordPlace place{QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("9"),
+                            change == "journal" ? QString() : QStringLiteral("x")};
+
+    const auto changeOnce = [&] {
+        if (change == "journal")
+            QVERIFY(prependJournalEntry(file, QStringLiteral("new"), place));
+        else if (change == "append")
+            QVERIFY(AppendBookmark(file, QStringLiteral("new"), place));
+        else
+            DeleteBookmark(file, 5);
+    };
+    changeOnce();
+    // The program still reads up to the NUL byte; the whole old file is beside it, an older
+    // backup untouched, and the user is told where.
+    QCOMPARE(fixture.readBytes(QStringLiteral("Bkmarks.rec.1.bak")), damaged);
+    QCOMPARE(fixture.readBytes(QStringLiteral("Bkmarks.rec.bak")), QByteArray("an older backup\r\n"));
+    QVERIFY(fixture.readBytes(QStringLiteral("Bkmarks.rec")).contains("first=T>M>1\r\nsecond\r\n"));
+    QVERIFY(!fixture.readBytes(QStringLiteral("Bkmarks.rec")).contains("lost"));
+    QCOMPARE(messages.texts(), QStringList{DamagedRecordFileMessage.arg(file, fixture.filePath(QStringLiteral("Bkmarks.rec.1.bak")))});
+
+    // Once rewritten the file holds no NUL byte: no further copy, no further message.
+    changeOnce();
+    QVERIFY(!QFileInfo::exists(fixture.filePath(QStringLiteral("Bkmarks.rec.2.bak"))));
+    QCOMPARE(messages.texts().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

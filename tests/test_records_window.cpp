@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void deletesSelectedBookmark();
     void failedWriteKeepsListsAndFilesMatching();
     void startsWithLargeAndBrokenRecordFiles();
+    void unreadableRecordFileIsReportedAndTheStartGoesOn_data();
+    void unreadableRecordFileIsReportedAndTheStartGoesOn();
 };
 
 void TestRecordsWindow::startupOpensNewestJournalPlace_data()
@@ -602,6 +605,39 @@ void TestRecordsWindow::startsWithLargeAndBrokenRecordFiles()
     QCOMPARE(window.SpisZHurZapis->count(), 10003);
     QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Исход > 1"));
     QCOMPARE(session.messages.texts(), QStringList());
+}
+
+void TestRecordsWindow::unreadableRecordFileIsReportedAndTheStartGoesOn_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("journal") << "Journal.rec";
+    QTest::newRow("bookmarks") << "Bkmarks.rec";
+}
+
+void TestRecordsWindow::unreadableRecordFileIsReportedAndTheStartGoesOn()
+{
+    QFETCH(QString, file);
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    fixture.writeEmptyRecords();
+    QFile::remove(fixture.filePath(file));
+    fixture.writeText(file + QStringLiteral("/inside.txt"), QStringLiteral("kept\n"));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+
+    QCOMPARE(session.messages.texts(),
+             QStringList{QStringLiteral("Cannot open file %1.").arg(fixture.filePath(file))});
+    QCOMPARE(window.PerKnig->count(), 2);
+    QCOMPARE(place(window), QStringLiteral("Библия|Введение|1"));
+
+    // The next parts are shown without a word; the folder in the record file's place stays.
+    session.messages.clear();
+    showPart(window, QStringLiteral("Бытие"), QStringLiteral("2"));
+    QCOMPARE(session.messages.texts(), QStringList());
+    QVERIFY(window.OblTekKnig->wholeText().startsWith(QStringLiteral("Бытие, глава 2")));
+    QCOMPARE(window.SpisZHurZapis->count(), file == QLatin1String("Journal.rec") ? 0 : 3);
+    QCOMPARE(fixture.readText(file + QStringLiteral("/inside.txt")), QStringLiteral("kept\r\n"));
 }
 
 QTEST_MAIN(TestRecordsWindow)
