@@ -1,0 +1,223 @@
+#include "search/material_search.h"
+
+#include "common/cp1251.h"
+#include "reader/book_module.h"
+#include "search/anchor_scan.h"
+#include "search/search_query.h"
+
+#include <cstring>
+
+namespace {
+
+// The end of the last part's text. A line break that ends the text is no part of its last
+// line; any other last character is, so a verse at the very end of a file keeps its last letter.
+qsizetype textEnd(const QByteArray& text)
+{
+    const qsizetype n = text.size();
+    if (n == 0)
+        return 0;
+    const char last = text[n - 1];
+    const bool crlf = n >= 2 && text[n - 2] == '\r' && last == '\n';
+    return (last == '\r' || last == '\n') && !crlf ? n - 1 : n;
+}
+
+// Looks for the query in one segment, whose lines end at CR LF (a lone CR or LF is part of the
+// line). Only the places where an anchor byte stands are compared, outward from that byte; the
+// rest of the text is skimmed sixteen bytes at a time.
+class SegmentSearch final {
+public:
+    SegmentSearch(const QByteArray& text, const PartSegment& segment, const SearchQuery& query)
+        : t_(text.constData()), begin_(segment.begin), end_(segment.end), query_(query),
+          fold_(query.fold().data()), pattern_(query.pattern().constData()), length_(query.pattern().size())
+    {
+    }
+
+    // Calls found(lineBegin, lineEnd) for each line that holds the query, in text order.
+    template<typename Found>
+    void run(Found found)
+    {
+        const AnchorScan anchors(t_, end_, query_.anchorBytes());
+        qsizetype from = begin_;
+        qsizetype lineStart = begin_;
+        while (from < end_) {
+            const qsizetype candidate = anchors.next(from);
+            if (candidate >= end_)
+                return;
+            if (matchesAt(candidate)) {
+                const qsizetype lineEnd = endOfLine(candidate);
+                found(startOfLine(candidate, lineStart), lineEnd);
+                from = lineEnd + 2;
+                lineStart = from;
+            } else {
+                from = candidate + 1;
+            }
+        }
+    }
+
+private:
+    // At p the line goes on no further: the segment ends or a CR LF stands there.
+    bool atLineEnd(qsizetype p) const
+    {
+        return p >= end_ || (t_[p] == '\r' && p + 1 < end_ && t_[p + 1] == '\n');
+    }
+    bool atLineStart(qsizetype p) const
+    {
+        return p <= begin_ || (t_[p - 1] == '\n' && p - 2 >= begin_ && t_[p - 2] == '\r');
+    }
+
+    qsizetype endOfLine(qsizetype p) const
+    {
+        while (!atLineEnd(p)) {
+            const void* cr = std::memchr(t_ + p, '\r', size_t(end_ - p));
+            if (!cr)
+                return end_;
+            p = static_cast<const char*>(cr) - t_;
+            if (!atLineEnd(p))
+                ++p;
+        }
+        return p;
+    }
+    // `known` is a line start at or before p.
+    qsizetype startOfLine(qsizetype p, qsizetype known) const
+    {
+        while (!atLineStart(p)) {
+            const void* lf = memrchr(t_ + known, '\n', size_t(p - known));
+            if (!lf)
+                return known;
+            const qsizetype after = static_cast<const char*>(lf) - t_ + 1;
+            p = atLineStart(after) ? after : after - 1;
+        }
+        return p;
+    }
+
+    bool same(qsizetype p, qsizetype i) const { return fold_[std::uint8_t(t_[p])] == std::uint8_t(pattern_[i]); }
+    bool skipsForward(qsizetype p) const { return query_.wholeWords() && !atLineEnd(p) && isWordPunctuation(t_[p]); }
+    bool skipsBackward(qsizetype p) const
+    {
+        return query_.wholeWords() && !atLineStart(p) && isWordPunctuation(t_[p - 1]);
+    }
+
+    // Whether the query stands in the line with one of its anchor indexes at p. For whole words
+    // the line's punctuation is passed over, as if removed, and the query must be bounded by
+    // spaces or the line's ends.
+    bool matchesAt(qsizetype p) const
+    {
+        if (atLineEnd(p) || atLineStart(p + 1))
+            return false;  // p is inside a CR LF
+        for (const qsizetype index : query_.anchorIndexes()) {
+            if (matchesAround(p, index))
+                return true;
+        }
+        return false;
+    }
+
+    bool matchesAround(qsizetype p, qsizetype index) const
+    {
+        qsizetype after = p + 1;
+        for (qsizetype i = index + 1; i < length_; ++i, ++after) {
+            while (skipsForward(after))
+                ++after;
+            if (atLineEnd(after) || !same(after, i))
+                return false;
+        }
+        qsizetype before = p;
+        for (qsizetype i = index - 1; i >= 0; --i) {
+            while (skipsBackward(before))
+                --before;
+            if (atLineStart(before) || !same(--before, i))
+                return false;
+        }
+        if (!query_.wholeWords())
+            return true;
+        while (skipsForward(after))
+            ++after;
+        while (skipsBackward(before))
+            --before;
+        return (atLineEnd(after) || t_[after] == ' ') && (atLineStart(before) || t_[before - 1] == ' ');
+    }
+
+    const char* t_;
+    qsizetype begin_;
+    qsizetype end_;
+    const SearchQuery& query_;
+    const std::uint8_t* fold_;
+    const char* pattern_;
+    qsizetype length_;
+};
+
+// The first offsets of the markers "<0>" to "<limit>", or -1. Every "<" is found by memchr and
+// looked at once: an occurrence of "<k>" is a "<" followed by exactly the digits of k and ">",
+// so reading the digit run after each "<" finds the first occurrence of every marker.
+QList<qsizetype> firstMarkerOffsets(const QByteArray& text, int limit)
+{
+    QList<qsizetype> first(limit + 1, -1);
+    const char* t = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (const void* hit = std::memchr(t + i, '<', size_t(n - i))) {
+        i = static_cast<const char*>(hit) - t;
+        qsizetype end = i + 1;
+        qint64 number = 0;
+        while (end < n && t[end] >= '0' && t[end] <= '9' && end - i <= 6)
+            number = number * 10 + (t[end++] - '0');
+        const qsizetype digits = end - i - 1;
+        const bool canonical = digits == 1 || (digits > 1 && t[i + 1] != '0');
+        if (end < n && t[end] == '>' && canonical && number <= limit && first[number] < 0)
+            first[number] = i;
+        i = end;
+        if (i >= n)
+            break;
+    }
+    return first;
+}
+
+bool isTrimmed(char c)
+{
+    return std::uint8_t(c) <= 32;
+}
+
+} // namespace
+
+QList<PartSegment> partSegments(const QByteArray& text, int parts)
+{
+    QList<PartSegment> segments;
+    const int last = qMin(parts, MaxPartNumber);
+    if (last < 0)
+        return segments;
+    const QList<qsizetype> first = firstMarkerOffsets(text, last + 1);
+    for (int part = 0; part <= last; ++part) {
+        const qsizetype own = first[part];
+        const qsizetype next = first[part + 1];
+        if (own >= 0 && next > own)
+            segments.append({part, own, next});
+        else if (own >= 0 && next < 0 && part == last)
+            segments.append({part, own, textEnd(text)});
+    }
+    return segments;
+}
+
+MaterialResults SearchMaterial(const QByteArray& text, const QString& name, const SearchQuery& query, int parts)
+{
+    MaterialResults results;
+    if (query.findsNothing())
+        return results;
+    const QByteArray nameBytes = toCp1251(name);
+    for (const PartSegment& segment : partSegments(text, parts)) {
+        const QByteArray prefix = nameBytes + ' ' + QByteArray::number(segment.part) + " > ";
+        SegmentSearch(text, segment, query).run([&](qsizetype lineBegin, qsizetype lineEnd) {
+            qsizetype from = lineBegin;
+            qsizetype to = lineEnd;
+            while (from < to && isTrimmed(text[from]))
+                ++from;
+            while (to > from && isTrimmed(text[to - 1]))
+                --to;
+            if (results.count > 0)
+                results.block += "\r\n\r\n";
+            results.block += prefix;
+            results.block.append(text.constData() + from, to - from);
+            results.hits.append({segment.part, lineBegin, lineEnd});
+            ++results.count;
+        });
+    }
+    return results;
+}

@@ -1,0 +1,35 @@
+#include "search/range_search.h"
+
+#include "common/app_error.h"
+#include "common/ini_file.h"
+#include "common/strict_int.h"
+#include "modules/module_catalog.h"
+#include "reader/book_module.h"
+#include "reader/part_text.h"
+#include "search/search_query.h"
+
+RangeResults searchRange(const QString& programFolder, const QString& book, int first, int last,
+                         const SearchQuery& query, const std::function<void()>& materialDone)
+{
+    RangeResults results;
+    const IniFile descriptor = IniFile::load(moduleDescriptorPath(programFolder, KindFolder::Books, book));
+    for (int material = first; material <= last; ++material) {
+        try {
+            const CappedFile file = readMaterialText(materialTextPath(programFolder, book, material));
+            const BookMaterial section = readBookMaterial(descriptor, material);
+            const MaterialResults found = SearchMaterial(file.text, section.name, query, toIntStrict(section.parts));
+            if (found.count > 0) {
+                results.total += found.count;
+                results.text += found.block;
+                results.text += "\r\n\r\n";
+                for (const SearchHit& hit : found.hits)
+                    results.places.append({material, hit});
+            }
+        } catch (const AppError& error) {
+            results.failures.append(error.message());
+        }
+        if (materialDone)
+            materialDone();
+    }
+    return results;
+}
