@@ -233,4 +233,5 @@ private:
 
     QMetaObject::Connection treeChange_;
     bool shown_ = false;
+    bool returningForCommentary_ = false;  // ShowCommentary's return to material 0 is under way
 };

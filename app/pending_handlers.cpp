@@ -4,9 +4,6 @@
 // Handlers and steps whose subsystems are not built yet. Each moves to its subsystem's folder
 // when that subsystem is written.
 
-// Left panel pages (commentaries).
-void TGlOkno::SlovPoiskKomParMesChange() {}
-
 // Dictionaries.
 void TGlOkno::PerSlovChange() {}
 void TGlOkno::OknoZapSlovChange() {}
@@ -20,10 +17,6 @@ void TGlOkno::NachDiapPoisChange() {}
 void TGlOkno::KonDiapPoisChange() {}
 void TGlOkno::OknoZapPoisKeyDown(int) {}
 void TGlOkno::NaytiClick() {}
-
-// Commentaries and parallel passages.
-void TGlOkno::PerKomChange() {}
-void TGlOkno::ShowCommentary(int, const QString&, bool, const QString&) {}
 
 // Book reader.
 void TGlOkno::OblTekKnigMouseDown(Qt::MouseButton, QPoint) {}

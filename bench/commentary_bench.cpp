@@ -1,12 +1,22 @@
-// The commentary of one chapter cut from a 1.5 MB commentary file with 150 chapter markers (read
-// capped and cut, as the chapter display does it for every part while the commentaries page is
-// open), against the least any commentary step must do: one plain read of the whole file.
+// The commentary beside the chapter. First the commentary step's own work: one chapter's
+// commentary read from a 1.5 MB commentary file with 150 chapter markers and cut out, against
+// the least any commentary step must do, one plain read of the whole file. Then in the real
+// window: the commentary shown after a 176-verse chapter (read, cut, set), and the whole chapter
+// display with the commentaries page open against the same display without it.
+#include "app/left_pages.h"
+#include "app/main_window.h"
 #include "commentaries/commentary_file.h"
 #include "common/cp1251.h"
+#include "ui/button_page_control.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +27,26 @@
 namespace {
 
 constexpr int Chapters = 150;
+constexpr int Verses = 176;
+constexpr int ShownChapter = 75;
 constexpr int Runs = 41;
-constexpr double BudgetMs = 5.0;
+constexpr double CommentaryBudgetMs = 5.0;
+constexpr double DisplayBudgetRatio = 2.0;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+QByteArray crlfText(const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return toCp1251(crlf);
+}
 
 // Some 9,900 bytes of commentary per chapter, so the file stays just under the cap.
 QByteArray commentaryFile()
@@ -36,60 +64,136 @@ QByteArray commentaryFile()
     return file;
 }
 
-double medianMs(const std::function<qsizetype()>& run)
+// 150 short psalms, except the one shown: 176 verses of some 130 characters, one per line. The
+// whole file stays well below the cap of a book text file.
+QString psalms()
+{
+    const QString words = QStringLiteral(
+        "Блаженны непорочные в пути, ходящие в законе Господнем; блаженны хранящие откровения Его, "
+        "всем сердцем ищущие Его.");
+    QString text;
+    for (int chapter = 1; chapter <= Chapters; ++chapter) {
+        text += QStringLiteral("<%1>\n").arg(chapter);
+        const int verses = chapter == ShownChapter ? Verses : 2;
+        for (int verse = 1; verse <= verses; ++verse)
+            text += QString::number(verse) + QLatin1Char(' ') + words + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void writeProgramFolder(const QString& root)
+{
+    writeFile(root + QStringLiteral("Tiveran.ini"),
+              crlfText(QStringLiteral(
+                  "[MainWindow]\nTop=60\nLeft=80\nWidth=900\nHeight=640\n[Panels]\nLeft=230\nRight=190\n"
+                  "LeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
+                  "DictionariesFontSize=12\nDictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
+                  "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
+                  "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
+                  "CommentariesBackgroundColor=16777215\n")));
+    writeFile(root + QStringLiteral("Journal.rec"), {});
+    writeFile(root + QStringLiteral("Bkmarks.rec"), {});
+    writeFile(root + QStringLiteral("Books/psalms/psalms.ini"),
+              crlfText(QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\n[0]\nName=Введение\nParts=1\n"
+                                      "[1]\nName=Псалтирь\nParts=150\nNumber=19\n")));
+    writeFile(root + QStringLiteral("Books/psalms/00.txt"), crlfText(QStringLiteral("<1>\nВведение\n")));
+    writeFile(root + QStringLiteral("Books/psalms/01.txt"), crlfText(psalms()));
+    writeFile(root + QStringLiteral("Comment/tolk/tolk.ini"), crlfText(QStringLiteral("[Data]\nTitle=Толкования\n")));
+    writeFile(root + QStringLiteral("Comment/tolk/19.txt"), commentaryFile());
+}
+
+double medianMs(const std::function<void()>& run)
 {
     QList<double> times;
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        if (run() <= 0)
-            std::abort();
+        run();
         times.append(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times[Runs / 2];
 }
 
-} // namespace
-
-int main()
+const char* verdict(bool within)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
-    const QString programFolder = dir.path() + QLatin1Char('/');
-    QDir().mkpath(programFolder + QStringLiteral("Comment/tolk"));
-    const QString path = programFolder + QStringLiteral("Comment/tolk/19.txt");
-    const QByteArray bytes = commentaryFile();
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-        return 1;
-    out.close();
+    return within ? "within" : "OVER";
+}
 
+void measureStep(const QString& programFolder)
+{
     const auto cut = [&](const QString& label, bool isLast, const QString& next) {
         return [=] {
-            return ReadPartCommentary(programFolder, QStringLiteral("tolk"), QStringLiteral("19"), label, isLast, next)
-                .value_or(QByteArray())
-                .size();
+            if (!ReadPartCommentary(programFolder, QStringLiteral("tolk"), QStringLiteral("19"), label, isLast, next))
+                std::abort();
         };
     };
-    const double first = medianMs(cut(QStringLiteral("1"), false, QStringLiteral("2")));
-    const double middle = medianMs(cut(QStringLiteral("75"), false, QStringLiteral("76")));
-    const double last = medianMs(cut(QStringLiteral("150"), true, QString()));
     const double plainRead = medianMs([&] {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file(programFolder + QStringLiteral("Comment/tolk/19.txt"));
+        if (!file.open(QIODevice::ReadOnly) || file.readAll().isEmpty())
             std::abort();
-        return file.readAll().size();
     });
-
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    std::printf("commentary file: %lld bytes, %d chapters\n", static_cast<long long>(bytes.size()), Chapters);
-    std::printf("  plain read of the file (reference): %8.3f ms\n", plainRead);
     const std::pair<const char*, double> rows[] = {
-        {"chapter 1", first}, {"chapter 75", middle}, {"chapter 150 (last)", last}};
+        {"chapter 1", medianMs(cut(QStringLiteral("1"), false, QStringLiteral("2")))},
+        {"chapter 75", medianMs(cut(QStringLiteral("75"), false, QStringLiteral("76")))},
+        {"chapter 150 (last)", medianMs(cut(QStringLiteral("150"), true, QString()))},
+    };
+    std::printf("commentary step alone, 1.5 MB file with %d chapters\n", Chapters);
+    std::printf("  plain read of the file (reference):  %8.3f ms\n", plainRead);
     for (const auto& [name, ms] : rows)
-        std::printf("  read + cut, %-20s %8.3f ms   ratio %.2f   %s %.0f ms\n", name, ms, ms / plainRead,
-                    ms <= BudgetMs ? "within" : "OVER", BudgetMs);
+        std::printf("  read + cut, %-24s %8.3f ms   ratio to the plain read %.1f\n", name, ms, ms / plainRead);
+}
+
+void measureWindow(TGlOkno& window)
+{
+    window.SpisMatKnig->setCurrentIndex(1);
+    window.state.JumpPending = true;
+    window.SpisMatKnigChange();
+    window.state.JumpPending = false;
+    window.SpisCHasMat->setCurrentIndex(ShownChapter - 1);
+
+    const auto display = [&window] {
+        window.state.JumpPending = true;
+        window.SpisCHasMatChange();
+    };
+    const double without = medianMs(display);
+
+    window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);
+    window.PerKom->setCurrentIndex(0);
+    window.PerKomChange();
+    const double with = medianMs(display);
+    const double commentary = medianMs([&window] {
+        window.ShowCommentary(1, QString::number(ShownChapter), false, QString::number(ShownChapter + 1));
+    });
+    if (window.OblTekKnig->textLength() < 20000 || window.OblKom->textLength() < 9000)
+        std::abort();
+
+    std::printf("in the window, chapter %d of %d verses\n", ShownChapter, Verses);
+    std::printf("  commentary shown (read, cut, set):  %8.3f ms   %s %.0f ms\n", commentary,
+                verdict(commentary <= CommentaryBudgetMs), CommentaryBudgetMs);
+    std::printf("  chapter display, page closed:       %8.3f ms (reference)\n", without);
+    std::printf("  chapter display, page open:         %8.3f ms   ratio %.2f   %s %.0fx\n", with, with / without,
+                verdict(with / without <= DisplayBudgetRatio), DisplayBudgetRatio);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    const QString root = folder.path() + QLatin1Char('/');
+    writeProgramFolder(root);
+    QDir::setCurrent(root);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+
+    measureStep(root);
+    TGlOkno window;
+    window.show();
+    measureWindow(window);
     return 0;
 }

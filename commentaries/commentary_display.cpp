@@ -1,0 +1,51 @@
+// PerKomChange and ShowCommentary: the commentary module in use and the commentary on the part
+// shown.
+#include "app/main_window.h"
+
+#include "commentaries/commentary_file.h"
+#include "common/cp1251.h"
+#include "common/ini_file.h"
+#include "common/messages.h"
+#include "common/scope_exit.h"
+#include "modules/module_catalog.h"
+#include "reader/book_module.h"
+#include "ui/rich_text_view.h"
+
+#include <QComboBox>
+
+void TGlOkno::PerKomChange()
+{
+    const std::optional<QString> folder = FindModuleFolder(state.CommentaryFolders, KindFolder::Commentaries, PerKom);
+    if (!folder)
+        return;
+    state.CurrentCommentary = *folder;
+    state.JumpPending = true;
+    SpisCHasMatChange();
+}
+
+void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel)
+{
+    const QString bookCode =
+        readBookMaterial(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)),
+                         material)
+            .number;
+    const std::optional<QByteArray> commentary =
+        ReadPartCommentary(state.ProgramFolder, state.CurrentCommentary, bookCode, label, isLastPart, nextLabel);
+    if (commentary) {
+        OblKom->clear();
+        OblKom->applyDefaultFormat();
+        OblKom->replaceText(fromCp1251(*commentary));
+        return;
+    }
+    // The first material usually lacks a commentary as well: one return per change of place,
+    // or the message and the return would repeat without end.
+    if (returningForCommentary_) {
+        OblKom->clear();
+        return;
+    }
+    showInformation(QStringLiteral("Комментарий к этой книге отсутствует."));
+    returningForCommentary_ = true;
+    const ScopeExit returned([this] { returningForCommentary_ = false; });
+    SpisMatKnig->setCurrentIndex(0);
+    SpisMatKnigChange();
+}

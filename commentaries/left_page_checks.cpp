@@ -1,0 +1,48 @@
+// SlovPoiskKomParMesChange: what entering the commentaries or the parallel-passages page needs.
+#include "app/main_window.h"
+
+#include "app/left_pages.h"
+#include "common/ini_file.h"
+#include "common/messages.h"
+#include "modules/module_catalog.h"
+#include "ui/button_page_control.h"
+#include "ui/multi_row_tab_strip.h"
+
+#include <QListWidget>
+
+namespace {
+
+const QString NotCanonical = QStringLiteral("Выбранная книга не является Канонической Библией или ее частью.");
+
+bool currentBookIsCanonical(const UnitState& state)
+{
+    return isYes(iniRead(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook),
+                         QStringLiteral("Data"), QStringLiteral("CanonicalBible")));
+}
+
+} // namespace
+
+// Both pages are refused by going back to the dictionaries; setting the page from code does not
+// bring this handler back.
+void TGlOkno::SlovPoiskKomParMesChange()
+{
+    if (SlovPoiskKomParMes->currentIndex() == CommentariesPage) {
+        if (PerKom->count() == 0) {
+            showInformation(QStringLiteral("Комментарии отсутствуют."));
+            SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
+        } else if (!currentBookIsCanonical(state)) {
+            showInformation(NotCanonical);
+            SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
+        } else {
+            PerKomChange();
+        }
+    }
+    if (SlovPoiskKomParMes->currentIndex() == ParallelPassagesPage) {
+        if (!currentBookIsCanonical(state)) {
+            showInformation(NotCanonical);
+            SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
+        } else {
+            SpisParMest->clear();
+        }
+    }
+}
