@@ -82,6 +82,8 @@ private Q_SLOTS:
     void viewLines_data();
     void viewLines();
     void viewWrappedLines();
+    void viewWrapsAnywhereOnlyForLongRuns_data();
+    void viewWrapsAnywhereOnlyForLongRuns();
 };
 
 void TestUi::initTestCase()
@@ -530,6 +532,30 @@ void TestUi::viewWrappedLines()
         QCOMPARE(view.lineOfPosition(start), line);
         QCOMPARE(view.lineOfPosition(start - 1), line - 1);
     }
+}
+
+void TestUi::viewWrapsAnywhereOnlyForLongRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("anywhere");
+    QTest::newRow("words") << QString(20000, QChar(u'ж')).replace(QStringLiteral("жжжжжжжж"), QStringLiteral("жжжжжжж "))
+                           << false;
+    QTest::newRow("run of 1000") << QString(1000, QChar(u'ж')) + QStringLiteral(" слово") << false;
+    QTest::newRow("run of 1001 after words") << QStringLiteral("слово ") + QString(1001, QChar(u'ж')) << true;
+    QTest::newRow("a megabyte without a space") << QString(1'000'000, QChar(u'ж')) << true;
+}
+
+// Laid out with word wrapping, a megabyte without a space takes minutes; wrapped anywhere, well
+// under a second (bench/long_input_bench measures it).
+void TestUi::viewWrapsAnywhereOnlyForLongRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, anywhere);
+    RichTextView view;
+    view.replaceText(text);
+    QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view.replaceText(QStringLiteral("короткий текст"));
+    QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QTEST_MAIN(TestUi)

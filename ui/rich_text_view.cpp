@@ -38,6 +38,19 @@ int linesOf(const QTextBlock& block)
     return layout == nullptr ? 1 : qMax(1, layout->lineCount());
 }
 
+constexpr qsizetype MaxRunWithoutSpace = 1000;
+
+qsizetype longestRunWithoutSpace(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = qMax(longest, run);
+    }
+    return longest;
+}
+
 } // namespace
 
 RichTextView::RichTextView(QWidget* parent) : QTextEdit(parent)
@@ -59,6 +72,11 @@ void RichTextView::applyDefaultFormat()
 
 void RichTextView::replaceText(const QString& text)
 {
+    // Qt looks for a word boundary from each line's start to the end of the run of letters, so a
+    // run without one costs time that grows with the square of its length (a megabyte of it,
+    // minutes). A text holding such a run wraps anywhere; every other text wraps between words.
+    setWordWrapMode(longestRunWithoutSpace(text) > MaxRunWithoutSpace ? QTextOption::WrapAnywhere
+                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
     setPlainText(text);
 }
 

@@ -31,7 +31,9 @@ public:
     // The default format (the widget's font and text colour) becomes the format of the text
     // put in next, whatever was styled before.
     void applyDefaultFormat();
-    // Runs textChanged, as every change of the text does.
+    // Runs textChanged, as every change of the text does. Lines wrap between words, except in a
+    // text holding more than 1,000 characters without a space, which wraps anywhere so that its
+    // layout costs time in proportion to its length.
     void replaceText(const QString& text);
     // Paragraph breaks read as "\n"; no-break spaces stay as they are.
     QString wholeText() const;
