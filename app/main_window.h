@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/unit_state.h"
+#include "common/ini_file.h"
+#include "dictionaries/random_word.h"
+#include "dictionaries/type_ahead.h"
+#include "ui/dialog_seam.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -69,6 +73,10 @@ public:
     QStatusBar* StrSos = nullptr;        // status bar
     QLabel* statusPanels[3] = {};        // its panels: word count, search progress and count, empty
     ImageList* SpisIkon = nullptr;       // the twelve 16 x 16 icons
+    SaveDialog DialSoh{QStringLiteral("DialSoh"),  // save dialog: the part on screen as RTF or text
+                       {{QStringLiteral("Файл RTF"), QStringLiteral("*.rtf")},
+                        {QStringLiteral("Текстовый документ"), QStringLiteral("*.txt")}}};
+    PrintDialog DialPech{QStringLiteral("DialPech")};  // print dialog
 
     // Left panel.
     QSplitter* mainSplitter = nullptr;  // LevPan | SredPan | PravPan, handles SHirLevPan and SHirPravPan
@@ -136,12 +144,14 @@ public:
     // Left panel pages: commentaries/.
     void SlovPoiskKomParMesChange();
 
-    // Dictionaries: dictionaries/.
+    // Dictionaries: dictionaries/word_list_handlers.cpp, dictionaries/article_display.cpp
+    // (SpisSlovDblClick).
     void PerSlovChange();
     void OknoZapSlovChange();
     void OknoZapSlovKeyDown(int key);
     void SpisSlovDblClick();
     void SpisSlovKeyDown(int key);
+    QRandomGenerator randomWords = clockSeededGenerator();  // draws the random word
 
     // Search: search/.
     void NachDiapPoisChange();
@@ -157,12 +167,14 @@ public:
     // Book reader: reader/contents_navigation.cpp (PerKnigChange, SpisMatKnigChange, the
     // DrevPredKnig handlers), reader/chapter_display.cpp (SpisCHasMatChange),
     // reader/verse_selection.cpp (VybStih, SpisStih), reader/picture_viewer.cpp (ZakIzobClick,
-    // OblTekKnigChange) and the pointer handlers in reader/.
+    // OblTekKnigChange, openPicture), reader/pointer_interaction.cpp (OblTekKnigMouseDown,
+    // OblTekKnigMouseMove).
     void PerKnigChange();
     void OblTekKnigChange();
     void OblTekKnigMouseDown(Qt::MouseButton button, QPoint position);
-    void OblTekKnigMouseMove(QPoint position);
+    void OblTekKnigMouseMove(Qt::MouseButtons buttons, QPoint position);
     void ZakIzobClick();
+    void openPicture(const QString& key);  // the picture a link names, in the viewer
     void DrevPredKnigChange();
     void DrevPredKnigCollapsed();
     void DrevPredKnigDblClick();
@@ -186,7 +198,8 @@ public:
     void SpisZakDblClick();
     void SpisZakKeyDown(int key);
 
-    // Window commands: app/window_commands.cpp.
+    // Window commands: app/window_commands.cpp, app/save_command.cpp (GlMenFaylSohClick),
+    // app/print_command.cpp (GlMenFaylPechClick).
     void PanInsSohClick();
     void PokSpLevPanClick();
     void PanInsSpravSisClick();
@@ -202,7 +215,7 @@ public:
 
     // Shared steps: modules/module_tabs.cpp (DiscoverModules, FindModuleFolder),
     // records/journal_step.cpp (LoadRecordLabels, AddJournalEntry, updateJournalListWidth),
-    // dictionaries/ (showRandomWord), commentaries/ (ShowCommentary).
+    // dictionaries/article_display.cpp (showRandomWord), commentaries/ (ShowCommentary).
     void DiscoverModules(const QString& kindFolder, MultiRowTabStrip* tabs, QString& folderList);
     std::optional<QString> FindModuleFolder(const QString& folderList, const QString& kindFolder,
                                             const MultiRowTabStrip* tabs) const;
@@ -211,6 +224,10 @@ public:
     void AddJournalEntry();
     void updateJournalListWidth();
     void ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
+
+    // The descriptor of CurrentBook, read once per change of module or of the file
+    // (reader/current_book.cpp).
+    const IniFile& bookDescriptor();
 
     // The tree's change handler is detached while the tree is refilled or destroyed
     // (app/main_window.cpp).
@@ -230,8 +247,13 @@ private:
     QWidget* buildMiddlePanel();
     QWidget* buildRightPanel();
     void connectHandlers();
+    // Dictionaries (dictionaries/word_list_handlers.cpp).
+    void selectHeadword(int row);  // and scrolled into view
+    QString dictionaryFilePath(const QString& name) const;
+    TypeAheadIndex headwordIndex_;  // of the headwords in SpisSlov, built when the list is filled
 
     QMetaObject::Connection treeChange_;
+    CachedIniFile bookDescriptorFile_;
     bool shown_ = false;
     bool returningForCommentary_ = false;  // ShowCommentary's return to material 0 is under way
 };

@@ -7,6 +7,7 @@
 #include "common/text_case.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringView>
 
 namespace {
@@ -121,6 +122,20 @@ QString IniFile::value(const QString& section, const QString& key) const
     if (found == sections_.constEnd())
         return {};
     return found->value(lowerText(key));
+}
+
+const IniFile& CachedIniFile::load(const QString& path)
+{
+    const QFileInfo info(resolvePath(path));
+    const qint64 size = info.isFile() ? info.size() : -1;
+    const QDateTime modified = info.isFile() ? info.lastModified() : QDateTime();
+    if (path != path_ || size != size_ || modified != modified_) {
+        file_ = IniFile::load(path);
+        path_ = path;
+        size_ = size;
+        modified_ = modified;
+    }
+    return file_;
 }
 
 QString iniRead(const QString& path, const QString& section, const QString& key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -24,6 +25,20 @@ private:
 
 // A flag is on only for exactly "Y".
 bool isYes(const QString& flag);
+
+// The last INI file loaded through it, read again only when its path, size or time of change
+// differ: the handlers that need the current module's descriptor at every chapter read it once
+// per change of module or of the file.
+class CachedIniFile final {
+public:
+    const IniFile& load(const QString& path);
+
+private:
+    QString path_;
+    qint64 size_ = -1;
+    QDateTime modified_;
+    IniFile file_;
+};
 
 // One-shot read of one value (opens, reads and closes the file).
 QString iniRead(const QString& path, const QString& section, const QString& key);

@@ -4,7 +4,6 @@
 #include "common/ini_file.h"
 #include "common/messages.h"
 #include "common/scope_exit.h"
-#include "modules/module_catalog.h"
 #include "parallel/references.h"
 #include "reader/book_module.h"
 #include "ui/list_lookup.h"
@@ -28,7 +27,7 @@ void TGlOkno::SpisParMestDblClick()
     if (!target.bookCode || !target.chapter)
         return;
 
-    const IniFile descriptor = IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook));
+    const IniFile& descriptor = bookDescriptor();
     for (int material = 1; material <= LastBookSection; ++material) {
         const BookMaterial section = readBookMaterial(descriptor, material);
         const QString& number = section.number;

@@ -4,7 +4,6 @@
 #include "app/left_pages.h"
 #include "common/cp1251.h"
 #include "common/ini_file.h"
-#include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/chapter_marking.h"
 #include "reader/contents_tree.h"
@@ -52,8 +51,7 @@ void TGlOkno::SpisCHasMatChange()
     OblTekKnig->applyDefaultFormat();
     OblTekKnig->replaceText(fromCp1251(text));
 
-    const BookDescriptor book =
-        readBookDescriptor(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)));
+    const BookDescriptor book = readBookDescriptor(bookDescriptor());
     const bool numbered =
         (book.canonicalBible || book.apocrypha) && material >= 1 && label != QLatin1String("*");
     if (!numbered) {

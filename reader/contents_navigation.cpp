@@ -38,8 +38,7 @@ void TGlOkno::PerKnigChange()
     if (!folder)
         return;
     state.CurrentBook = *folder;
-    const BookDescriptor book =
-        readBookDescriptor(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)));
+    const BookDescriptor book = readBookDescriptor(bookDescriptor());
 
     SpisMatKnig->clear();
     NachDiapPois->clear();
@@ -84,9 +83,7 @@ void TGlOkno::PerKnigChange()
 
 void TGlOkno::SpisMatKnigChange()
 {
-    const BookMaterial material =
-        readBookMaterial(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)),
-                         SpisMatKnig->currentIndex());
+    const BookMaterial material = readBookMaterial(bookDescriptor(), SpisMatKnig->currentIndex());
     SpisCHasMat->clear();
     SpisCHasMat->addItems(partLabels(material));
 

@@ -4,7 +4,6 @@
 #include "app/left_pages.h"
 #include "common/ini_file.h"
 #include "common/messages.h"
-#include "modules/module_catalog.h"
 #include "parallel/parallel_file.h"
 #include "parallel/references.h"
 #include "reader/book_module.h"
@@ -72,8 +71,8 @@ void TGlOkno::SpisStihChange()
         return;
 
     SpisParMest->clear();
-    const QString bookCode = iniRead(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook),
-                                     QString::number(SpisMatKnig->currentIndex()), QStringLiteral("Number"));
+    const QString bookCode =
+        bookDescriptor().value(QString::number(SpisMatKnig->currentIndex()), QStringLiteral("Number"));
     const QString chapter = SpisCHasMat->currentText();
     const VerseReferences read = ReadVerseReferences(state.ProgramFolder, bookCode, chapter, verse);
     switch (read.outcome) {

@@ -12,6 +12,7 @@
 #include "common/strict_int.h"
 #include "common/text_case.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
@@ -43,6 +44,7 @@ private slots:
     void iniWriteCreatesAndReplaces();
     void iniWriteFailureIsUnableToWrite();
     void iniWriteAllIsOneReplace();
+    void cachedIniFileReadsOnlyChangedFiles();
 
     void toIntStrict_data();
     void toIntStrict();
@@ -715,6 +717,36 @@ void TestCommon::iniWriteAllIsOneReplace()
     QCOMPARE(errorOf([&] { iniWriteAll(blocked, {{"A", "b", "c"}, {"D", "e", "f"}}); }),
              QString("Unable to write to ") + blocked);
     QCOMPARE(folder.readText("blocked"), QString("a file where the folder would be\r\n"));
+}
+
+void TestCommon::cachedIniFileReadsOnlyChangedFiles()
+{
+    FixtureFolder folder;
+    const QString path = folder.filePath("bible.ini");
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-100);
+    const auto writeWithTime = [&](const QByteArray& bytes, const QDateTime& time) {
+        folder.writeBytes("bible.ini", bytes);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    writeWithTime("[Data]\r\nTitle=One\r\n", written);
+    CachedIniFile cache;
+    QCOMPARE(cache.load(path).value("Data", "Title"), QString("One"));
+
+    // Same size and time: the file is taken as unchanged and not read again.
+    writeWithTime("[Data]\r\nTitle=Two\r\n", written);
+    QCOMPARE(cache.load(path).value("Data", "Title"), QString("One"));
+
+    writeWithTime("[Data]\r\nTitle=Two\r\n", written.addSecs(1));
+    QCOMPARE(cache.load(path).value("Data", "Title"), QString("Two"));
+    writeWithTime("[Data]\r\nTitle=Three\r\n", written.addSecs(1));
+    QCOMPARE(cache.load(path).value("Data", "Title"), QString("Three"));
+
+    folder.writeText("other.ini", "[Data]\nTitle=Other\n");
+    QCOMPARE(cache.load(folder.filePath("other.ini")).value("Data", "Title"), QString("Other"));
+    QFile::remove(path);
+    QCOMPARE(cache.load(path).value("Data", "Title"), QString());
 }
 
 QTEST_GUILESS_MAIN(TestCommon)
