@@ -3,6 +3,8 @@
 #include "common/cp1251.h"
 #include "reader/book_module.h"
 
+#include <cstring>
+
 namespace {
 
 bool isDigit(char c)
@@ -38,8 +40,11 @@ MarkerIndex::MarkerIndex(const QByteArray& text) : text_(text)
     const qsizetype n = text_.size();
     const char* bytes = text_.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        if (bytes[i] != '<')
-            continue;
+        // memchr skips the text between markers many bytes at a time.
+        const void* found = std::memchr(bytes + i, '<', std::size_t(n - i));
+        if (found == nullptr)
+            break;
+        i = static_cast<const char*>(found) - bytes;
         qsizetype end = i + 1;
         while (end < n && isDigit(bytes[end]))
             ++end;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+// What the benchmarks share: their data files and their clock.
+
+// Writes the bytes, making the parent folders; a failure ends the benchmark.
+void writeBenchFile(const QString& path, const QByteArray& bytes);
+// CP1251 with CR LF line ends, as the program's files are.
+QByteArray crlfCp1251(const QString& text);
+
+// The median wall-clock time of `runs` runs, in milliseconds.
+double medianMs(int runs, const std::function<void()>& run);
