@@ -21,7 +21,3 @@ void TGlOkno::NaytiClick() {}
 // Book reader.
 void TGlOkno::OblTekKnigMouseDown(Qt::MouseButton, QPoint) {}
 void TGlOkno::OblTekKnigMouseMove(QPoint) {}
-
-// Window commands.
-void TGlOkno::GlMenFaylSohClick() {}
-void TGlOkno::GlMenFaylPechClick() {}

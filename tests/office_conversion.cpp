@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QtTest>
@@ -52,13 +53,32 @@ QByteArray convertWithOffice(const QString& path, const QString& filter, const Q
     return runToFile(officeProgram(), arguments, folder + u'/' + source.completeBaseName() + u'.' + extension);
 }
 
-QString pdfText(const QString& pdfPath)
+QByteArray runPdfToText(const QString& pdfPath, QStringList options, const QString& outputPath)
 {
-    const QString textPath = pdfPath + QStringLiteral(".txt");
     const QString program = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (program.isEmpty()) {
         [] { QFAIL("pdftotext (poppler-utils) is not installed; scripts/install-deps.sh installs it"); }();
         return {};
     }
-    return QString::fromUtf8(runToFile(program, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, textPath}, textPath));
+    options << QStringLiteral("-enc") << QStringLiteral("UTF-8") << pdfPath << outputPath;
+    return runToFile(program, options, outputPath);
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    return QString::fromUtf8(runPdfToText(pdfPath, {}, pdfPath + QStringLiteral(".txt")));
+}
+
+QRectF pdfFirstWordBox(const QString& pdfPath)
+{
+    const QString boxes = QString::fromUtf8(runPdfToText(pdfPath,
+        {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1")},
+        pdfPath + QStringLiteral(".html")));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re"));
+    const QRegularExpressionMatch match = word.match(boxes);
+    if (!match.hasMatch())
+        return {};
+    const auto at = [&](int i) { return match.captured(i).toDouble(); };
+    return QRectF(QPointF(at(1), at(2)), QPointF(at(3), at(4)));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
 
 // The word processor's command-line converter, for checking that our files open elsewhere.
@@ -16,3 +17,6 @@ QByteArray convertWithOffice(const QString& path, const QString& filter, const Q
 
 // The text of a PDF file read back by pdftotext, or nothing with a failed check when that fails.
 QString pdfText(const QString& pdfPath);
+
+// Where pdftotext finds the first word of the first page, in points from the paper's top-left.
+QRectF pdfFirstWordBox(const QString& pdfPath);

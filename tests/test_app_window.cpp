@@ -159,11 +159,15 @@ void TestAppWindow::leftPanelButtonTogglesTwiceBack()
     QVERIFY(session.show());
     TGlOkno& window = session.window;
     const int width = window.LevPan->width();
+    const QList<int> sizes = window.mainSplitter->sizes();
+    const int bookViewWidth = window.OblTekKnig->width();
     window.PokSpLevPan->trigger();
     QVERIFY(!window.LevPan->isVisible());
     window.PokSpLevPan->trigger();
     QVERIFY(window.LevPan->isVisible());
     QCOMPARE(window.LevPan->width(), width);
+    QCOMPARE(window.mainSplitter->sizes(), sizes);
+    QTRY_COMPARE(window.OblTekKnig->width(), bookViewWidth);
 }
 
 void TestAppWindow::startUpAppliesStoredSettings()

@@ -3,10 +3,13 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -22,6 +25,18 @@ FontDialogPresenter& fontPresenter()
 ColorDialogPresenter& colorPresenter()
 {
     static ColorDialogPresenter installed;
+    return installed;
+}
+
+SaveDialogPresenter& savePresenter()
+{
+    static SaveDialogPresenter installed;
+    return installed;
+}
+
+PrintDialogPresenter& printPresenter()
+{
+    static PrintDialogPresenter installed;
     return installed;
 }
 
@@ -86,6 +101,31 @@ std::optional<QColor> runRealColorDialog(const ColorDialogRequest& request)
     return chosen;
 }
 
+std::optional<SaveChoice> runRealSaveDialog(const SaveDialogRequest& request)
+{
+    QFileDialog dialog(request.parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList filters;
+    for (const FileType& type : request.types)
+        filters.append(QStringLiteral("%1 (%2)").arg(type.caption, type.pattern));
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(request.current.type - 1));
+    if (!request.current.fileName.isEmpty())
+        dialog.selectFile(request.current.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().constFirst(), qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1)};
+}
+
+bool runRealPrintDialog(const PrintDialogRequest& request)
+{
+    QPrintDialog dialog(request.printer, request.parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 FontDialogPresenter setFontDialogPresenter(FontDialogPresenter presenter)
@@ -116,4 +156,41 @@ bool ColorDialog::execute(QWidget* parent)
         return false;
     current_ = *chosen;
     return true;
+}
+
+SaveDialogPresenter setSaveDialogPresenter(SaveDialogPresenter presenter)
+{
+    return std::exchange(savePresenter(), std::move(presenter));
+}
+
+PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter)
+{
+    return std::exchange(printPresenter(), std::move(presenter));
+}
+
+bool SaveDialog::execute(QWidget* parent)
+{
+    const SaveDialogRequest request{name_, types_, current_, parent};
+    const std::optional<SaveChoice> chosen = savePresenter() ? savePresenter()(request) : runRealSaveDialog(request);
+    if (!chosen)
+        return false;
+    current_ = *chosen;
+    return true;
+}
+
+PrintDialog::PrintDialog(QString name) : name_(std::move(name)) {}
+
+PrintDialog::~PrintDialog() = default;
+
+QPrinter& PrintDialog::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool PrintDialog::execute(QWidget* parent)
+{
+    const PrintDialogRequest request{name_, &printer(), parent};
+    return printPresenter() ? printPresenter()(request) : runRealPrintDialog(request);
 }

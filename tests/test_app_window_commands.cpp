@@ -1,0 +1,609 @@
+#include "fixture_folder.h"
+#include "office_conversion.h"
+#include "rtf_reader.h"
+#include "window_session.h"
+
+#include "app/main_window.h"
+#include "common/cp1251.h"
+#include "common/handler_guard.h"
+#include "common/ini_file.h"
+#include "ui/button_page_control.h"
+#include "ui/dialog_seam.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QSplitter>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+const QColor Blue(0, 0, 255);
+const QColor Green(0, 128, 0);
+
+const QString BibleDescriptor = QStringLiteral(
+    "[Data]\nTitle=Библия\nCanonicalBible=Y\nPictures=Y\n"
+    "[0]\nName=Введение\nParts=1\n"
+    "[1]\nName=Бытие\nParts=2\nNumber=01\n");
+
+const QString GenesisOne = QStringLiteral(
+    "1 В начале сотворил Бог небо и землю.\n"
+    "2 Земля же была безвидна и пуста, см. [!Карта!], и тьма над бездною.\n"
+    "3 И сказал Бог: да будет свет. И стал свет.");
+
+// Chapter 2 is many pages long; each line is a verse of its own.
+QString longChapter()
+{
+    QStringList lines;
+    for (int verse = 1; verse <= 150; ++verse)
+        lines.append(QStringLiteral("%1 Стих номер %1 второй главы, довольно длинный, чтобы занять строку.").arg(verse));
+    return lines.join(u'\n');
+}
+
+// A program folder with a small Bible. Start-up opens its introduction; openGenesis() then shows
+// the chapter with verse numbers and a picture link.
+void writeLibrary(const FixtureFolder& fixture)
+{
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    fixture.writeBookModule(QStringLiteral("bible"), BibleDescriptor,
+                            {{"00.txt", "<1>\nВступление\n"},
+                             {"01.txt", "<1>\n" + GenesisOne + "\n<2>\n" + longChapter() + "\n"}});
+}
+
+// Answers the save dialog as the user would, and remembers what it was offered.
+class SaveAnswers final {
+public:
+    SaveAnswers()
+    {
+        previous_ = setSaveDialogPresenter([this](const SaveDialogRequest& request) -> std::optional<SaveChoice> {
+            offered.append(request.current);
+            types = request.types;
+            if (replies.isEmpty())
+                return std::nullopt;
+            return replies.takeFirst();
+        });
+    }
+    ~SaveAnswers() { setSaveDialogPresenter(previous_); }
+    SaveAnswers(const SaveAnswers&) = delete;
+    SaveAnswers& operator=(const SaveAnswers&) = delete;
+
+    QList<std::optional<SaveChoice>> replies;
+    QList<SaveChoice> offered;
+    QList<FileType> types;
+
+private:
+    SaveDialogPresenter previous_;
+};
+
+// Answers the print dialog by choosing a PDF file, or by cancelling when no file is given.
+class PrintAnswers final {
+public:
+    PrintAnswers()
+    {
+        previous_ = setPrintDialogPresenter([this](const PrintDialogRequest& request) {
+            ++runs;
+            printer = request.printer;
+            if (pdfPath.isEmpty())
+                return false;
+            request.printer->setOutputFormat(QPrinter::PdfFormat);
+            request.printer->setOutputFileName(pdfPath);
+            request.printer->setPageMargins(margins, QPageLayout::Millimeter);
+            return true;
+        });
+    }
+    ~PrintAnswers() { setPrintDialogPresenter(previous_); }
+    PrintAnswers(const PrintAnswers&) = delete;
+    PrintAnswers& operator=(const PrintAnswers&) = delete;
+
+    QString pdfPath;
+    QMarginsF margins{20, 20, 20, 20};
+    int runs = 0;
+    QPrinter* printer = nullptr;
+
+private:
+    PrintDialogPresenter previous_;
+};
+
+// Receives what the program asks the desktop to open, so no browser starts.
+class OpenedUrls final : public QObject {
+    Q_OBJECT
+
+public:
+    OpenedUrls()
+    {
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+void openGenesis(TGlOkno& window, const QString& chapter = QStringLiteral("1"))
+{
+    showPart(window, QStringLiteral("Бытие"), chapter);
+}
+
+void run(TGlOkno& window, void (TGlOkno::*handler)())
+{
+    runGuarded([&] { (window.*handler)(); });
+}
+
+// The view's text as the text file holds it.
+QByteArray asTextFile(const QString& text)
+{
+    return toCp1251(QString(text).replace(u'\n', QStringLiteral("\r\n")));
+}
+
+QString pdfWords(const QString& path)
+{
+    return pdfText(path).simplified();
+}
+
+} // namespace
+
+class TestAppWindowCommands final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void menusToolBarAndContextMenu();
+
+    void saveAsTextWritesTheBookViewInCp1251();
+    void saveAsRtfKeepsVerseNumbersAndLinks();
+    void extensionIsAlwaysAppended_data();
+    void extensionIsAlwaysAppended();
+    void saveReplacesAnExistingFile();
+    void cancelledDialogsDoNothing();
+    void secondSaveOffersTheFirstChoice();
+    void unwritableNameIsCannotCreateFile();
+
+    void printFillsPagesFromTheTopLeft();
+    void printErrorIsReported();
+    void printWithNoBookDoesNothing();
+
+    void copyAndSelectAllActOnTheFocusedView();
+    void shortcutsWorkAnywhereInTheWindow_data();
+    void shortcutsWorkAnywhereInTheWindow();
+    void helpAndWebPageGoToTheDesktop();
+    void aboutShowsSevenLines();
+    void exitClosesAndStoresTheSettings();
+};
+
+void TestAppWindowCommands::menusToolBarAndContextMenu()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    WindowSession session(fixture);
+    TGlOkno& window = session.window;
+
+    QStringList menus;
+    for (QAction* menu : window.GlMen->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions())
+            items.append(item->isSeparator() ? QStringLiteral("-") : item->text() + u' ' + item->shortcut().toString());
+        menus.append(menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", ")));
+    }
+    QCOMPARE(menus, QStringList({QStringLiteral("&Файл: &Сохранить Ctrl+S, &Печать Ctrl+P, -, В&ыход "),
+                                 QStringLiteral("С&ервис: &Настройки "),
+                                 QStringLiteral("&?: &Справочная система F1, &Web-страница программы , -, &О программе ")}));
+
+    QStringList tools;
+    for (QAction* action : window.PanIns->actions())
+        tools.append(action->objectName() + u' ' + action->toolTip());
+    QCOMPARE(tools, QStringList({QStringLiteral("PanInsRaz "), QStringLiteral("PanInsSoh Сохранить Ctrl+S"),
+                                 QStringLiteral("PokSpLevPan Показать/Спрятать левую панель"),
+                                 QStringLiteral("PanInsSpravSis Справочная система F1")}));
+    for (QAction* action : {window.GlMenFaylSoh, window.GlMenFaylPech, window.GlMenSpravSis, window.KonMenKop,
+                            window.PanInsSoh, window.PokSpLevPan, window.PanInsSpravSis})
+        QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
+
+    QCOMPARE(window.KonMen->actions(), QList<QAction*>({window.KonMenKop, window.KonMenVyd}));
+    QCOMPARE(window.KonMenKop->text(), QStringLiteral("Копировать"));
+    QCOMPARE(window.KonMenVyd->text(), QStringLiteral("Выделить все"));
+    for (RichTextView* view : {window.OblSlovStat, window.OblTekKnig, window.OblRezPois, window.OblKom}) {
+        QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
+        QVERIFY(view->actions().contains(window.KonMenKop) && view->actions().contains(window.KonMenVyd));
+    }
+}
+
+void TestAppWindowCommands::saveAsTextWritesTheBookViewInCp1251()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.showActive());
+    openGenesis(session.window);
+    TGlOkno& window = session.window;
+    // Only the book view is saved, also while another view has the focus.
+    window.OblRezPois->replaceText(QStringLiteral("результаты поиска"));
+    window.OblRezPois->setFocus();
+
+    answers.replies = {SaveChoice{fixture.filePath(QStringLiteral("Бытие")), 2}};
+    window.PanInsSoh->trigger();
+
+    QCOMPARE(answers.offered.size(), 1);
+    QCOMPARE(answers.types.size(), 2);
+    QCOMPARE(answers.types.at(0).caption, QStringLiteral("Файл RTF"));
+    QCOMPARE(answers.types.at(0).pattern, QStringLiteral("*.rtf"));
+    QCOMPARE(answers.types.at(1).caption, QStringLiteral("Текстовый документ"));
+    QCOMPARE(answers.types.at(1).pattern, QStringLiteral("*.txt"));
+    QCOMPARE(answers.offered.at(0).type, 1);
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(window.OblTekKnig->wholeText(), QString(GenesisOne).remove(QStringLiteral("[!")).remove(QStringLiteral("!]")));
+    QCOMPARE(fixture.readBytes(QStringLiteral("Бытие.txt")), asTextFile(window.OblTekKnig->wholeText()));
+}
+
+void TestAppWindowCommands::saveAsRtfKeepsVerseNumbersAndLinks()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+    TGlOkno& window = session.window;
+    const QString shown = window.OblTekKnig->wholeText();
+
+    answers.replies = {SaveChoice{fixture.filePath(QStringLiteral("Бытие")), 1}};
+    run(window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(session.messages.texts(), QStringList());
+
+    const QByteArray rtf = fixture.readBytes(QStringLiteral("Бытие.rtf"));
+    QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"), rtf.left(80).constData());
+    const ParsedRtf parsed = parseRtf(rtf);
+    QVERIFY2(parsed.error.isEmpty(), qPrintable(parsed.error));
+    QCOMPARE(plainText(parsed.paragraphs), shown);
+
+    QStringList blue;
+    QStringList green;
+    for (const StyledParagraph& paragraph : parsed.paragraphs) {
+        for (const StyledRun& run : paragraph.runs) {
+            const RunFormat& f = run.format;
+            const bool underlineAlone = f.underline && !f.bold && !f.italic && !f.strikeOut;
+            if (f.colour == Blue && underlineAlone)
+                blue.append(run.text);
+            else if (f.colour == Green && underlineAlone)
+                green.append(run.text);
+            else
+                QVERIFY2(!f.underline, qPrintable(run.text));
+        }
+    }
+    QCOMPARE(blue, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(green, QStringList({QStringLiteral("Карта")}));
+
+    if (officeProgram().isEmpty())
+        QSKIP(officeMissingMessage);
+    QString converted = QString::fromUtf8(convertWithOffice(fixture.filePath(QStringLiteral("Бытие.rtf")),
+                                                            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt")));
+    converted.remove(QChar(0xFEFF)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(converted.trimmed(), shown.trimmed());
+    convertWithOffice(fixture.filePath(QStringLiteral("Бытие.rtf")), QStringLiteral("pdf"), QStringLiteral("pdf"));
+    QCOMPARE(pdfWords(fixture.filePath(QStringLiteral("Бытие.pdf"))), shown.simplified());
+}
+
+void TestAppWindowCommands::extensionIsAlwaysAppended_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("rtf typed, rtf chosen") << QStringLiteral("Бытие.rtf") << 1 << QStringLiteral("Бытие.rtf.rtf");
+    QTest::newRow("txt typed, txt chosen") << QStringLiteral("Бытие.txt") << 2 << QStringLiteral("Бытие.txt.txt");
+    QTest::newRow("txt typed, rtf chosen") << QStringLiteral("Бытие.txt") << 1 << QStringLiteral("Бытие.txt.rtf");
+}
+
+void TestAppWindowCommands::extensionIsAlwaysAppended()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, type);
+    QFETCH(QString, written);
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+
+    answers.replies = {SaveChoice{fixture.filePath(typed), type}};
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QVERIFY(QFile::exists(fixture.filePath(written)));
+    QVERIFY(!QFile::exists(fixture.filePath(typed)));
+}
+
+void TestAppWindowCommands::saveReplacesAnExistingFile()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    fixture.writeBytes(QStringLiteral("Бытие.txt"), QByteArray(5000, 'x'));
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+
+    answers.replies = {SaveChoice{fixture.filePath(QStringLiteral("Бытие")), 2}};
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(fixture.readBytes(QStringLiteral("Бытие.txt")), asTextFile(session.window.OblTekKnig->wholeText()));
+}
+
+void TestAppWindowCommands::cancelledDialogsDoNothing()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers saves;
+    PrintAnswers prints;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+    const QStringList before = QDir(fixture.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString shown = session.window.OblTekKnig->wholeText();
+
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    run(session.window, &TGlOkno::GlMenFaylPechClick);
+    QCOMPARE(saves.offered.size(), 1);
+    QCOMPARE(prints.runs, 1);
+    QCOMPARE(QDir(fixture.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
+    QCOMPARE(session.messages.texts(), QStringList());
+    // A cancelled run keeps what the dialog offered.
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(saves.offered.at(1).type, 1);
+    QCOMPARE(saves.offered.at(1).fileName, QString());
+}
+
+void TestAppWindowCommands::secondSaveOffersTheFirstChoice()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+
+    const SaveChoice first{fixture.filePath(QStringLiteral("глава")), 2};
+    answers.replies = {first, std::nullopt};
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(answers.offered.size(), 2);
+    QCOMPARE(answers.offered.at(1).fileName, first.fileName);
+    QCOMPARE(answers.offered.at(1).type, 2);
+}
+
+void TestAppWindowCommands::unwritableNameIsCannotCreateFile()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+    const QString shown = session.window.OblTekKnig->wholeText();
+    const QString name = fixture.filePath(QStringLiteral("нет такой папки/Бытие"));
+
+    answers.replies = {SaveChoice{name, 2}};
+    session.window.PanInsSoh->trigger();
+    QCOMPARE(session.messages.texts(), QStringList({QStringLiteral("Cannot create file %1.txt.").arg(name)}));
+    QCOMPARE(session.messages.messages().at(0).kind, MessageKind::Error);
+    QVERIFY(!QFile::exists(name + QStringLiteral(".txt")));
+    QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
+}
+
+void TestAppWindowCommands::printFillsPagesFromTheTopLeft()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    PrintAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+    TGlOkno& window = session.window;
+
+    answers.pdfPath = fixture.filePath(QStringLiteral("first.pdf"));
+    window.GlMenFaylPech->trigger();
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(answers.printer->docName(), QStringLiteral("Библия - Бытие 1"));
+    const QString firstPages = pdfText(answers.pdfPath);
+    QCOMPARE(firstPages.count(u'\f'), 1);
+    QCOMPARE(firstPages.simplified(), window.OblTekKnig->wholeText().simplified());
+    // The printable area starts 20 mm (56.7 points) from the paper's edges, and the text starts
+    // right there: no margin of the text's own.
+    const QRectF firstWord = pdfFirstWordBox(answers.pdfPath);
+    QVERIFY2(qAbs(firstWord.left() - 56.7) < 1.5, qPrintable(QString::number(firstWord.left())));
+    QVERIFY2(firstWord.top() >= 56.0 && firstWord.top() < 56.7 + 8, qPrintable(QString::number(firstWord.top())));
+
+    openGenesis(window, QStringLiteral("2"));
+    answers.pdfPath = fixture.filePath(QStringLiteral("second.pdf"));
+    answers.margins = {};
+    window.GlMenFaylPech->trigger();
+    QCOMPARE(answers.printer->docName(), QStringLiteral("Библия - Бытие 2"));
+    const QString secondPages = pdfText(answers.pdfPath);
+    QVERIFY2(secondPages.count(u'\f') > 1, qPrintable(QString::number(secondPages.count(u'\f'))));
+    QCOMPARE(secondPages.simplified(), window.OblTekKnig->wholeText().simplified());
+    QVERIFY(pdfFirstWordBox(answers.pdfPath).left() < 1.5);
+}
+
+void TestAppWindowCommands::printErrorIsReported()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    PrintAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+    const QString shown = session.window.OblTekKnig->wholeText();
+
+    answers.pdfPath = fixture.filePath(QStringLiteral("нет такой папки/глава.pdf"));
+    run(session.window, &TGlOkno::GlMenFaylPechClick);
+    QCOMPARE(session.messages.texts(), QStringList({QStringLiteral("Cannot print on %1.").arg(answers.pdfPath)}));
+    QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
+}
+
+void TestAppWindowCommands::printWithNoBookDoesNothing()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    PrintAnswers answers;
+    answers.pdfPath = fixture.filePath(QStringLiteral("empty.pdf"));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+
+    run(session.window, &TGlOkno::GlMenFaylPechClick);
+    QCOMPARE(answers.runs, 0);
+    QVERIFY(!QFile::exists(answers.pdfPath));
+    QCOMPARE(session.messages.texts(), QStringList());
+}
+
+void TestAppWindowCommands::copyAndSelectAllActOnTheFocusedView()
+{
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    WindowSession session(fixture);
+    QVERIFY(session.showActive());
+    openGenesis(session.window);
+    TGlOkno& window = session.window;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString results = QStringLiteral("Бытие 1 > 3 И сказал Бог: да будет свет.");
+    window.OblRezPois->replaceText(results);
+    window.OblRezPois->selectRange(int(results.indexOf(QStringLiteral("3 И"))), 5);
+    window.OblTekKnig->selectRange(2, 8);
+
+    window.SlovPoiskKomParMes->setCurrentIndex(1);
+    window.OblRezPois->setFocus();
+    QTRY_VERIFY(window.OblRezPois->hasFocus());
+    run(window, &TGlOkno::KonMenKopClick);
+    QCOMPARE(clipboard->text(), QStringLiteral("3 И с"));
+
+    window.OblTekKnig->setFocus();
+    QTRY_VERIFY(window.OblTekKnig->hasFocus());
+    QTest::keyClick(window.OblTekKnig, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("В начале"));
+
+    // Outside the four views neither command acts.
+    clipboard->setText(QStringLiteral("прежнее"));
+    window.SlovPoiskKomParMes->setCurrentIndex(0);
+    window.OknoZapSlov->setFocus();
+    QTRY_VERIFY(window.OknoZapSlov->hasFocus());
+    run(window, &TGlOkno::KonMenKopClick);
+    run(window, &TGlOkno::KonMenVydClick);
+    QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
+    QCOMPARE(window.OblTekKnig->selectedText(), QStringLiteral("В начале"));
+
+    window.OblTekKnig->setFocus();
+    QTRY_VERIFY(window.OblTekKnig->hasFocus());
+    window.KonMenVyd->trigger();
+    QCOMPARE(window.OblTekKnig->selectionLength(), window.OblTekKnig->textLength());
+    QCOMPARE(window.OblRezPois->selectedText(), QStringLiteral("3 И с"));
+}
+
+void TestAppWindowCommands::shortcutsWorkAnywhereInTheWindow_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("journal list") << QStringLiteral("SpisZHurZapis");
+    QTest::newRow("word box") << QStringLiteral("OknoZapSlov");
+    QTest::newRow("contents tree") << QStringLiteral("DrevPredKnig");
+    QTest::newRow("book view") << QStringLiteral("OblTekKnig");
+}
+
+void TestAppWindowCommands::shortcutsWorkAnywhereInTheWindow()
+{
+    QFETCH(QString, focus);
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers saves;
+    PrintAnswers prints;
+    OpenedUrls opened;
+    WindowSession session(fixture);
+    QVERIFY(session.showActive());
+    openGenesis(session.window);
+    auto* widget = session.window.findChild<QWidget*>(focus);
+    QVERIFY(widget);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+
+    QTest::keyClick(widget, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_F1);
+    QCOMPARE(saves.offered.size(), 1);
+    QCOMPARE(prints.runs, 1);
+    QCOMPARE(opened.urls.size(), 1);
+}
+
+void TestAppWindowCommands::helpAndWebPageGoToTheDesktop()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    OpenedUrls opened;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+
+    // No help file in the program folder: the desktop is asked all the same, and the program
+    // itself says nothing.
+    session.window.PanInsSpravSis->trigger();
+    run(session.window, &TGlOkno::GlMenSpravWebClick);
+    QCOMPARE(opened.urls.size(), 2);
+    QCOMPARE(opened.urls.at(0), QUrl::fromLocalFile(fixture.filePath(QStringLiteral("Tiveran.htm"))));
+    QCOMPARE(opened.urls.at(1).scheme(), QStringLiteral("https"));
+    QVERIFY(!opened.urls.at(1).host().isEmpty());
+    QCOMPARE(session.messages.texts(), QStringList());
+}
+
+void TestAppWindowCommands::aboutShowsSevenLines()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    WindowSession session(fixture);
+    run(session.window, &TGlOkno::GlMenSpravOProgClick);
+    QCOMPARE(session.messages.messages().size(), 1);
+    const ShownMessage about = session.messages.messages().at(0);
+    QCOMPARE(about.kind, MessageKind::Information);
+    const QStringList lines = about.text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines.mid(0, 5), QStringList({QStringLiteral("Христианская компьютерная"),
+                                           QStringLiteral("программа \"ТИВЕРАН\""), QString(),
+                                           QStringLiteral("Версия 1.0 - Beta - от 24.02.2004 г."), QString()}));
+    QVERIFY(!lines.at(5).isEmpty());
+    QVERIFY(lines.at(6).contains(u'@'));
+}
+
+void TestAppWindowCommands::exitClosesAndStoresTheSettings()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    QCOMPARE(iniRead(fixture.filePath(QStringLiteral("Tiveran.ini")), QStringLiteral("Panels"), QStringLiteral("LeftVisible")),
+             QStringLiteral("Y"));
+    session.window.PokSpLevPan->trigger();
+    session.window.GlMenFaylVyh->trigger();
+    QVERIFY(!session.window.isVisible());
+    QCOMPARE(iniRead(fixture.filePath(QStringLiteral("Tiveran.ini")), QStringLiteral("Panels"), QStringLiteral("LeftVisible")),
+             QStringLiteral("N"));
+}
+
+QTEST_MAIN(TestAppWindowCommands)
+#include "test_app_window_commands.moc"
