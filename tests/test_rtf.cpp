@@ -100,7 +100,7 @@ void TestRtf::roundTrip_data()
     QTest::newRow("plain ASCII") << QList<StyledParagraph>{paragraph({{QStringLiteral("In the beginning"), times12}})};
     QTest::newRow("Cyrillic and CP1251 punctuation")
         << QList<StyledParagraph>{paragraph({{u8("Ёлка, ёж, «цитата» — № 5…"), times12}})};
-    QTest::newRow("RTF specials") << QList<StyledParagraph>{paragraph({{u8("a\\b {c} \\par"), times12}})};
+    QTest::newRow("backslash and braces") << QList<StyledParagraph>{paragraph({{u8("a\\b {c} \\par"), times12}})};
     QTest::newRow("outside CP1251")
         << QList<StyledParagraph>{paragraph({{u8("Ωμέγα 中文 😀 א"), times12}})};
     QTest::newRow("tab and line break") << QList<StyledParagraph>{paragraph({{u8("a\tb\u2028c"), times12}})};
