@@ -8,6 +8,7 @@
 #include "import/sword_library.h"
 #include "import/transliteration.h"
 #include "import/xml_bible.h"
+#include "modules/kind_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,23 +21,20 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-QString targetName(const ComposedModule& module)
-{
-    return module.kindFolder + u'/' + module.folderName;
-}
 
 // Another module of the same kind with the same title: the program would open only the first
 // of the two from either tab.
 QStringList sameTitleWarnings(const QString& programFolder, const ComposedModule& module)
 {
     QStringList warnings;
-    const QDir folder(resolvePath(QDir(programFolder).filePath(module.kindFolder)));
+    const QDir folder(resolvePath(programFolder + module.kindFolder));
     for (const QString& entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (entry.compare(module.folderName, Qt::CaseInsensitive) == 0)
             continue;
         const QString descriptor = folder.filePath(entry + u'/' + entry + QStringLiteral(".ini"));
         if (QFileInfo::exists(descriptor) && IniFile::load(descriptor).value(QStringLiteral("Data"), QStringLiteral("Title")) == module.title)
-            warnings.append(QStringLiteral("%1/%2 has the same title; the program opens only one of the two").arg(module.kindFolder, entry));
+            warnings.append(QStringLiteral("%1 has the same title; the program opens only one of the two")
+                                .arg(shownTarget({module.kindFolder, entry})));
     }
     return warnings;
 }
@@ -55,7 +53,7 @@ public:
             const QStringList titleWarnings = sameTitleWarnings(options_.programFolder, module);
             installModule(options_.programFolder, {module.kindFolder, module.folderName}, options_.replace,
                           [&](const QString& folder) { writeComposedModule(module, folder); });
-            out_ << targetName(module) << ": " << module.title << " - " << module.summary << '\n';
+            out_ << shownTarget({module.kindFolder, module.folderName}) << ": " << module.title << " - " << module.summary << '\n';
             for (const QString& warning : module.warnings + titleWarnings)
                 out_ << "  warning: " << warning << '\n';
         }
@@ -85,7 +83,7 @@ private:
     {
         if (isFileSource(source)) {
             const QString folder = folderFor(QFileInfo(source).completeBaseName());
-            checkTargetFree(options_.programFolder, {QStringLiteral("Books"), folder}, options_.replace);
+            checkTargetFree(options_.programFolder, {KindFolder::Books, folder}, options_.replace);
             const ScriptureText text = [&] {
                 TerminalProgress progress(out_, options_.showProgress, QFileInfo(source).fileName(), QStringLiteral("KB"));
                 return readXmlBible(source, options_.notes, progress.callback());
@@ -99,21 +97,21 @@ private:
         const QString folder = folderFor(info->abbreviation.isEmpty() ? info->name : info->abbreviation);
         switch (info->kind) {
         case SwordKind::Bible: {
-            checkTargetFree(options_.programFolder, {QStringLiteral("Books"), folder}, options_.replace);
+            checkTargetFree(options_.programFolder, {KindFolder::Books, folder}, options_.replace);
             TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("books"));
             const ScriptureText text = library().readBible(info->name, options_.notes, progress.callback());
             progress.finish();
             return composeBible(text, folder, titleFor(text.facts.title), transliterator);
         }
         case SwordKind::Commentary: {
-            checkTargetFree(options_.programFolder, {QStringLiteral("Comment"), folder}, options_.replace);
+            checkTargetFree(options_.programFolder, {KindFolder::Commentaries, folder}, options_.replace);
             TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("books"));
             const CommentaryText text = library().readCommentary(info->name, options_.notes, progress.callback());
             progress.finish();
             return {composeCommentary(text, folder, titleFor(text.facts.title), transliterator)};
         }
         case SwordKind::Dictionary: {
-            checkTargetFree(options_.programFolder, {QStringLiteral("Dic"), folder}, options_.replace);
+            checkTargetFree(options_.programFolder, {KindFolder::Dictionaries, folder}, options_.replace);
             TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("headwords"));
             const DictionaryText text = library().readDictionary(info->name, options_.notes, progress.callback());
             progress.finish();
@@ -152,7 +150,10 @@ int runImport(const QStringList& sources, const ImportOptions& options, QTextStr
         err.flush();
         return 1;
     }
-    Importer importer(options, out);
+    ImportOptions normalized = options;
+    if (!normalized.programFolder.endsWith(u'/'))
+        normalized.programFolder += u'/';
+    Importer importer(normalized, out);
     int status = 0;
     for (const QString& source : sources) {
         try {
@@ -188,17 +189,17 @@ int runList(QTextStream& out)
         switch (info.kind) {
         case SwordKind::Bible:
             kind = QStringLiteral("Bible");
-            becomes = QStringLiteral("Books/") + folder;
+            becomes = shownTarget({KindFolder::Books, folder});
             if (library.hasBooksOutsideCanon(info.name))
-                becomes += QStringLiteral(" + Books/%1-apocrypha").arg(folder);
+                becomes += QStringLiteral(" + ") + shownTarget({KindFolder::Books, folder + QStringLiteral("-apocrypha")});
             break;
         case SwordKind::Commentary:
             kind = QStringLiteral("commentary");
-            becomes = QStringLiteral("Comment/") + folder;
+            becomes = shownTarget({KindFolder::Commentaries, folder});
             break;
         case SwordKind::Dictionary:
             kind = QStringLiteral("dictionary");
-            becomes = QStringLiteral("Dic/") + folder;
+            becomes = shownTarget({KindFolder::Dictionaries, folder});
             break;
         case SwordKind::Other:
             kind = info.typeName;

@@ -4,6 +4,7 @@
 #include "common/cp1251.h"
 #include "common/file_text.h"
 #include "dictionaries/article_lookup.h"
+#include "modules/kind_folders.h"
 #include "reader/book_module.h"
 #include "reader/part_text.h"
 #include "reader/verse_numbers.h"
@@ -18,17 +19,21 @@ constexpr int ShownExamples = 5;
 
 struct Phrases {
     const char16_t* introduction;
-    const char16_t* source;
+    const char16_t* swordSource;
+    const char16_t* osisSource;
+    const char16_t* zefaniaSource;
     const char16_t* versification;
     const char16_t* apocrypha;
 };
 
 const Phrases& phrases(TextLanguage language)
 {
-    static const Phrases english = {u"Introduction", u"Source: %1.",
+    static const Phrases english = {u"Introduction", u"Source: SWORD module %1.", u"Source: OSIS file %1.",
+                                    u"Source: Zefania XML file %1.",
                                     u"Versification: %1; chapters and verses are numbered as in the source.",
                                     u" (Apocrypha)"};
-    static const Phrases russian = {u"Введение", u"Источник: %1.",
+    static const Phrases russian = {u"Введение", u"Источник: модуль SWORD %1.", u"Источник: файл OSIS %1.",
+                                    u"Источник: файл Zefania XML %1.",
                                     u"Нумерация стихов: %1; главы и стихи пронумерованы как в источнике.",
                                     u" (апокрифы)"};
     return language == TextLanguage::Russian ? russian : english;
@@ -56,7 +61,10 @@ QStringList introductionLines(const SourceFacts& facts, const QString& title)
         if (!line.isEmpty() && line != title)
             lines.append(line);
     }
-    lines.append(phrase(words.source).arg(facts.origin));
+    const char16_t* source = facts.form == SourceForm::Sword  ? words.swordSource
+                             : facts.form == SourceForm::Osis ? words.osisSource
+                                                              : words.zefaniaSource;
+    lines.append(phrase(source).arg(facts.sourceName));
     if (!facts.versification.isEmpty())
         lines.append(phrase(words.versification).arg(facts.versification));
     return lines;
@@ -136,7 +144,7 @@ ComposedModule composeBibleModule(const QList<const ScriptureBook*>& books, cons
                                   const QString& title, bool canonical, Cp1251Transliterator& transliterator)
 {
     ComposedModule module;
-    module.kindFolder = QStringLiteral("Books");
+    module.kindFolder = KindFolder::Books;
     module.folderName = folderName;
     module.title = transliterator.transliterate(title);
 
@@ -236,7 +244,7 @@ ComposedModule composeCommentary(const CommentaryText& text, const QString& fold
                                  Cp1251Transliterator& transliterator)
 {
     ComposedModule module;
-    module.kindFolder = QStringLiteral("Comment");
+    module.kindFolder = KindFolder::Commentaries;
     module.folderName = folderName;
     module.title = transliterator.transliterate(title);
     module.files.append({folderName + QStringLiteral(".ini"), titleDescriptorText(module.title)});
@@ -306,7 +314,7 @@ QList<ComposedModule> composeDictionary(const DictionaryText& text, const QStrin
     for (qsizetype v = 0; v < volumes.size(); ++v) {
         const QList<Entry>& volume = volumes[v];
         ComposedModule module;
-        module.kindFolder = QStringLiteral("Dic");
+        module.kindFolder = KindFolder::Dictionaries;
         module.folderName = v == 0 ? folderName : folderName + QString::number(v + 1);
         module.title = transliterator.transliterate(volumes.size() == 1 ? title : QStringLiteral("%1 (%2)").arg(title).arg(v + 1));
         QStringList words;

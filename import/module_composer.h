@@ -14,7 +14,7 @@
 // One module of the program, complete in memory: all its text already in characters that CP1251
 // holds.
 struct ComposedModule {
-    QString kindFolder;  // "Books", "Comment" or "Dic"
+    QString kindFolder;  // one of KindFolder
     QString folderName;
     QString title;
     std::optional<WrittenBook> book;            // a book module, written by the book writer

@@ -34,6 +34,11 @@ bool isLatinLetter(QChar c)
 
 } // namespace
 
+QString shownTarget(const ModuleTarget& target)
+{
+    return QString(target.kindFolder).replace(u'\\', u'/') + target.folderName;
+}
+
 bool isValidFolderName(const QString& name)
 {
     if (name.isEmpty() || !isLatinLetter(name.front()))

@@ -5,9 +5,12 @@
 
 // Where a module goes: ProgramFolder + kind folder + folder name.
 struct ModuleTarget {
-    QString kindFolder;  // "Books", "Comment" or "Dic"
+    QString kindFolder;  // one of KindFolder, "Books\\" ...
     QString folderName;
 };
+
+// "Books/kjv", as the reports show a target.
+QString shownTarget(const ModuleTarget& target);
 
 // A folder name the program finds and maps back: a Latin letter first (modules are listed by
 // their first letter), then Latin letters, digits, "-" and "_".

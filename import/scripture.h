@@ -29,11 +29,14 @@ struct ScriptureBook {
     QMap<int, Chapter> chapters;  // by chapter number
 };
 
+enum class SourceForm { Sword, Osis, Zefania };
+
 // The facts about a source that its introduction tells the reader.
 struct SourceFacts {
     QString title;
     TextLanguage language = TextLanguage::English;
-    QString origin;          // "SWORD module engKJV2006eb", "OSIS file ru.xml"
+    SourceForm form = SourceForm::Sword;
+    QString sourceName;      // the SWORD module's name or the file's name
     QString versification;   // empty when the source does not say
     QStringList about;       // the source's own description, line by line
 };

@@ -167,7 +167,8 @@ SourceFacts factsOf(const SWModule& module)
     SourceFacts facts;
     facts.title = info.description.isEmpty() ? info.name : info.description;
     facts.language = languageFromCode(info.language);
-    facts.origin = QStringLiteral("SWORD module %1").arg(info.name);
+    facts.form = SourceForm::Sword;
+    facts.sourceName = info.name;
     facts.versification = info.kind == SwordKind::Dictionary ? QString() : (info.versification.isEmpty() ? QStringLiteral("KJV") : info.versification);
     facts.about = aboutLines(configEntry(module, "About"));
     const QString license = configEntry(module, "DistributionLicense");

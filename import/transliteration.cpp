@@ -115,23 +115,54 @@ QString fromTable(char32_t c, bool* found)
 
 // The plain characters of the character's decomposition, each mapped through the table, the
 // marks left out: "é" gives "e", "ἀ" gives "a", "ﬁ" gives "fi".
+constexpr char32_t RoughBreathing = 0x0314;
+
 QString fromDecomposition(char32_t c)
 {
     const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
     if (decomposed.size() == 1 && decomposed.at(0).unicode() == c)
         return {};
     QString result;
+    bool rough = false;
     for (const char32_t part : decomposed.toUcs4()) {
         if (isPlain(part)) {
             result += QString::fromUcs4(&part, 1);
             continue;
         }
+        rough = rough || part == RoughBreathing;
         bool found = false;
         const QString mapped = fromTable(part, &found);
         if (found)
             result += mapped;
     }
+    // The rough breathing is an "h": before a vowel ("ὁ" is "ho"), after a rho ("ῥ" is "rh").
+    if (rough && !result.isEmpty()) {
+        if (result.front().toLower() == u'r')
+            result += u'h';
+        else if (result.front().isUpper())
+            result = u'H' + result.front().toLower() + result.mid(1);
+        else
+            result.prepend(u'h');
+    }
     return result;
+}
+
+// The Greek letter under the marks of a Greek character, or 0.
+char32_t greekBase(char32_t c)
+{
+    if (!((c >= 0x0370 && c <= 0x03FF) || (c >= 0x1F00 && c <= 0x1FFF)))
+        return 0;
+    const QList<uint> parts = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D).toUcs4();
+    return parts.isEmpty() ? 0 : parts.front();
+}
+
+// Upsilon after alpha, epsilon, eta or omicron closes a diphthong: "ου" is "ou", not "oy".
+bool closesDiphthong(char32_t previousBase, char32_t base)
+{
+    const auto isFirstVowel = [](char32_t v) {
+        return v == U'α' || v == U'ε' || v == U'η' || v == U'ο' || v == U'Α' || v == U'Ε' || v == U'Η' || v == U'Ο';
+    };
+    return (base == U'υ' || base == U'Υ') && isFirstVowel(previousBase);
 }
 
 QString replacementOf(char32_t c)
@@ -203,10 +234,12 @@ QString Cp1251Transliterator::transliterate(QStringView text)
     QString result;
     result.reserve(n);
     result.append(text.first(i));
+    char32_t previousBase = 0;
     while (i < n) {
         const QChar unit = text[i];
         if (isPlain(unit.unicode())) {
             result.append(unit);
+            previousBase = 0;
             ++i;
             continue;
         }
@@ -216,11 +249,19 @@ QString Cp1251Transliterator::transliterate(QStringView text)
             ++i;
         }
         ++i;
-        auto cached = replacements_.constFind(c);
-        if (cached == replacements_.constEnd())
-            cached = replacements_.insert(c, replacementOf(c));
-        result.append(*cached);
-        ++counts_[c];
+        const char32_t base = greekBase(c);
+        QString replacement;
+        if (closesDiphthong(previousBase, base)) {
+            replacement = base == U'Υ' ? QStringLiteral("U") : QStringLiteral("u");
+        } else {
+            auto cached = replacements_.constFind(c);
+            if (cached == replacements_.constEnd())
+                cached = replacements_.insert(c, replacementOf(c));
+            replacement = *cached;
+        }
+        previousBase = base;
+        result.append(replacement);
+        ++counts_[{c, replacement}];
     }
     return result;
 }
@@ -237,12 +278,13 @@ QStringList Cp1251Transliterator::report() const
 {
     struct Entry {
         char32_t c;
+        QString to;
         qint64 count;
     };
     std::array<QList<Entry>, kindNames.size()> byKind;
     for (auto it = counts_.constBegin(); it != counts_.constEnd(); ++it) {
-        const Kind kind = kindOf(it.key());
-        byKind[size_t(kind)].append({it.key(), it.value()});
+        const Kind kind = kindOf(it.key().first);
+        byKind[size_t(kind)].append({it.key().first, it.key().second, it.value()});
     }
 
     constexpr qsizetype ShownCharacters = 12;
@@ -252,15 +294,14 @@ QStringList Cp1251Transliterator::report() const
         if (entries.isEmpty())
             continue;
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return a.count != b.count ? a.count > b.count : a.c < b.c;
+            return a.count != b.count ? a.count > b.count : (a.c != b.c ? a.c < b.c : a.to < b.to);
         });
         qint64 total = 0;
         QStringList shownEntries;
         for (const Entry& entry : entries) {
             total += entry.count;
             if (shownEntries.size() < ShownCharacters) {
-                const QString to = replacements_.value(entry.c);
-                shownEntries.append(QStringLiteral("%1→%2 %3").arg(shown(entry.c), to.isEmpty() ? QStringLiteral("∅") : to).arg(entry.count));
+                shownEntries.append(QStringLiteral("%1 \"%2\" %3").arg(shown(entry.c), entry.to).arg(entry.count));
             }
         }
         if (entries.size() > ShownCharacters)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -15,10 +16,12 @@ public:
 
     qint64 substitutions() const;
     // One line per kind of substitution, the most frequent characters first, for example
-    // "Greek letters: 12 (α→a 7, β→b 5)". Empty when nothing was replaced.
+    // "Greek letters: 12 (α "a" 7, β "b" 5)". Empty when nothing was replaced.
     QStringList report() const;
 
 private:
-    QHash<char32_t, qint64> counts_;
+    // By the character and what it became: one character may become two things ("υ" is "y",
+    // and "u" after another vowel).
+    QHash<QPair<char32_t, QString>, qint64> counts_;
     QHash<char32_t, QString> replacements_;  // worked out once per character
 };

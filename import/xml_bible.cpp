@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -133,6 +134,8 @@ void readOsisHeader(QXmlStreamReader& xml, SourceFacts& facts)
             facts.about.append(xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified());
         else if (name == u"language")
             facts.language = languageFromCode(xml.readElementText());
+        else if (name == u"refSystem")
+            facts.versification = xml.readElementText().trimmed().remove(QRegularExpression(QStringLiteral("^Bible\\.")));
     }
 }
 
@@ -153,7 +156,8 @@ ScriptureText readOsis(QFile& file, const QString& path, NotesMode notes, const 
     MarkupRenderer renderer(Markup::Osis, notes);
     ScriptureBuilder builder(renderer);
     SourceFacts facts;
-    facts.origin = QStringLiteral("OSIS file %1").arg(QFileInfo(path).fileName());
+    facts.form = SourceForm::Osis;
+    facts.sourceName = QFileInfo(path).fileName();
     ProgressPacer pacer(file, progress);
 
     // What each open element of the structure is, so its end is handled as its start was.
@@ -291,7 +295,8 @@ ScriptureText readZefania(QFile& file, const QString& path, NotesMode notes, con
     MarkupRenderer renderer(Markup::Zefania, notes);
     ScriptureBuilder builder(renderer);
     SourceFacts facts;
-    facts.origin = QStringLiteral("Zefania XML file %1").arg(QFileInfo(path).fileName());
+    facts.form = SourceForm::Zefania;
+    facts.sourceName = QFileInfo(path).fileName();
     ProgressPacer pacer(file, progress);
 
     enum class Open { Book, Chapter, Verse, Markup, Structure };

@@ -10,7 +10,7 @@ constexpr qsizetype MaxValueLength = 2047;
 QString iniValue(const QString& value)
 {
     QString text = value;
-    text.replace(u'\r', u' ').replace(u'\n', u' ');
+    text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     text = text.trimmed();
     text.truncate(MaxValueLength);
     return text.trimmed();
