@@ -4,14 +4,14 @@
 #include "app/main_window.h"
 
 #include "app/options/options_dialog.h"
+#include "app/program_folder.h"
 #include "common/messages.h"
+#include "common/paths.h"
 #include "ui/rich_text_view.h"
 
 #include <QDesktopServices>
 #include <QFrame>
 #include <QUrl>
-
-#include "common/paths.h"
 
 namespace {
 const QString WebPage = QStringLiteral("https://tiveran.example.org/");
@@ -56,13 +56,19 @@ void TGlOkno::GlMenSpravWebClick()
 
 void TGlOkno::GlMenSpravOProgClick()
 {
-    showInformation(QStringLiteral("Христианская компьютерная\r\n"
-                                   "программа \"ТИВЕРАН\"\r\n"
-                                   "\r\n"
-                                   "Версия 1.0 - Beta - от 24.02.2004 г.\r\n"
-                                   "\r\n"
-                                   "Программирование: команда разработчиков Тиверана\r\n"
-                                   "Связь: tiveran@example.org"));
+    QString text = QStringLiteral("Христианская компьютерная\r\n"
+                                  "программа \"ТИВЕРАН\"\r\n"
+                                  "\r\n"
+                                  "Версия 1.0 - Beta - от 24.02.2004 г.\r\n"
+                                  "\r\n"
+                                  "Программирование: команда разработчиков Тиверана\r\n"
+                                  "Связь: tiveran@example.org");
+    // Started from the desktop menu, the program reads the per-user library: the user learns
+    // where it is, to add modules there.
+    const QString libraryNote = perUserLibraryNote(state.ProgramFolder);
+    if (!libraryNote.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + libraryNote;
+    showInformation(text);
 }
 
 // The views are asked in a fixed order; only the one with the keyboard focus acts.

@@ -7,6 +7,7 @@
 #include "common/cp1251.h"
 #include "common/handler_guard.h"
 #include "common/ini_file.h"
+#include "common/scope_exit.h"
 #include "ui/button_page_control.h"
 #include "ui/dialog_seam.h"
 #include "ui/multi_row_tab_strip.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -185,6 +188,7 @@ private Q_SLOTS:
     void shortcutsWorkAnywhereInTheWindow();
     void helpAndWebPageGoToTheDesktop();
     void aboutShowsSevenLines();
+    void aboutNamesThePerUserLibrary();
     void exitClosesAndStoresTheSettings();
 };
 
@@ -587,6 +591,24 @@ void TestAppWindowCommands::aboutShowsSevenLines()
                                            QStringLiteral("Версия 1.0 - Beta - от 24.02.2004 г."), QString()}));
     QVERIFY(!lines.at(5).isEmpty());
     QVERIFY(lines.at(6).contains(u'@'));
+}
+
+void TestAppWindowCommands::aboutNamesThePerUserLibrary()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    QTemporaryDir data;
+    QVERIFY(QFile::link(QDir(fixture.path()).canonicalPath(), data.filePath(QStringLiteral("tiveran"))));
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const ScopeExit restore([&] { qputenv("XDG_DATA_HOME", previous); });
+    WindowSession session(fixture);
+    run(session.window, &TGlOkno::GlMenSpravOProgClick);
+    const QStringList lines = session.messages.texts().value(0).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(7), QString());
+    QCOMPARE(lines.at(8), QStringLiteral("Личная библиотека модулей: %1").arg(QDir(fixture.path()).canonicalPath()));
 }
 
 void TestAppWindowCommands::exitClosesAndStoresTheSettings()
