@@ -10,12 +10,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -35,6 +37,7 @@ void TGlOkno::connectHandlers()
         connect(strip, &MultiRowTabStrip::rowCountChanged, this, [this] { FormPaint(); });
     }
     OblProkIzob->installEventFilter(this);
+    OblProkIzob->viewport()->installEventFilter(this);  // scroll bars come and go
 
     connect(SlovPoiskKomParMes, &ButtonPageControl::pageChangedByUser, this,
             guarded(&TGlOkno::SlovPoiskKomParMesChange));
@@ -56,11 +59,16 @@ void TGlOkno::connectHandlers()
 
     connect(PerKnig, &MultiRowTabStrip::tabChangedByUser, this, guarded(&TGlOkno::PerKnigChange));
     connect(OblTekKnig, &QTextEdit::textChanged, this, guarded(&TGlOkno::OblTekKnigChange));
+    // The hook sees a press before the view does; the handler runs once the view's own click
+    // handling has put the caret where the user clicked.
     EventHook::onMouseDown(OblTekKnig->viewport(), [this](Qt::MouseButton button, QPoint position) {
-        runGuarded([this, button, position] { OblTekKnigMouseDown(button, position); });
+        QTimer::singleShot(0, this, [this, button, position] {
+            runGuarded([this, button, position] { OblTekKnigMouseDown(button, position); });
+        });
     });
     EventHook::onMouseMove(OblTekKnig->viewport(), [this](QPoint position) {
-        runGuarded([this, position] { OblTekKnigMouseMove(position); });
+        const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+        runGuarded([this, buttons, position] { OblTekKnigMouseMove(buttons, position); });
     });
     connect(ZakIzob, &QToolButton::clicked, this, guarded(&TGlOkno::ZakIzobClick));
 

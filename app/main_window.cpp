@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "common/handler_guard.h"
+#include "reader/picture_viewer.h"
 #include "ui/button_page_control.h"
 #include "ui/image_list.h"
 #include "ui/multi_row_tab_strip.h"
@@ -347,11 +348,13 @@ QWidget* TGlOkno::buildMiddlePanel()
     OblProkIzob->setBackgroundRole(QPalette::Window);
     OblProkIzob->setAutoFillBackground(true);
     OblProkIzob->setWidgetResizable(false);
-    // Centres a picture smaller than the viewer; a larger one keeps its place and scrolls.
-    OblProkIzob->setAlignment(Qt::AlignCenter);
-    OblPokIzob = named(new QLabel, "OblPokIzob");
+    // The picture lies on a plain area reaching to its far edges, where the viewer's own rule
+    // places it (reader/picture_viewer.h).
+    auto* pictureArea = new QWidget;
+    OblPokIzob = named(new QLabel(pictureArea), "OblPokIzob");
     OblPokIzob->setGeometry(0, 0, 57, 105);
-    OblProkIzob->setWidget(OblPokIzob);
+    pictureArea->resize(57, 105);
+    OblProkIzob->setWidget(pictureArea);
     ZakIzob = named(new QToolButton(OblProkIzob), "ZakIzob");
     ZakIzob->setIcon(QIcon(QStringLiteral(":/icons/picture_close.svg")));
     ZakIzob->setAutoRaise(true);
@@ -496,7 +499,7 @@ void TGlOkno::FormPaint()
     placeInsideStrip(OblTekKnig, PerKnig);
     if (OblProkIzob->isVisible()) {
         placeInsideStrip(OblProkIzob, PerKnig);
-        ZakIzob->move(OblProkIzob->width() - ZakIzob->width() - 2,
-                      OblProkIzob->height() - ZakIzob->height() - 2);
+        centrePicture(OblProkIzob, OblPokIzob);
+        anchorCloseButton(OblProkIzob, ZakIzob);
     }
 }

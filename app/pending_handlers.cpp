@@ -18,6 +18,3 @@ void TGlOkno::KonDiapPoisChange() {}
 void TGlOkno::OknoZapPoisKeyDown(int) {}
 void TGlOkno::NaytiClick() {}
 
-// Book reader.
-void TGlOkno::OblTekKnigMouseDown(Qt::MouseButton, QPoint) {}
-void TGlOkno::OblTekKnigMouseMove(QPoint) {}
