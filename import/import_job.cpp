@@ -39,6 +39,12 @@ QStringList sameTitleWarnings(const QString& programFolder, const ComposedModule
     return warnings;
 }
 
+// A SOURCE that names a file rather than a SWORD module: it ends in ".xml" or holds a "/".
+bool isFileSource(const QString& source)
+{
+    return source.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || source.contains(u'/');
+}
+
 class Importer final {
 public:
     Importer(const ImportOptions& options, QTextStream& out) : options_(options), out_(out) {}
@@ -137,11 +143,6 @@ private:
 };
 
 } // namespace
-
-bool isFileSource(const QString& source)
-{
-    return source.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || source.contains(u'/');
-}
 
 int runImport(const QStringList& sources, const ImportOptions& options, QTextStream& out, QTextStream& err)
 {

@@ -15,9 +15,6 @@ struct ImportOptions {
     bool showProgress = false;  // a progress bar per module, for a terminal
 };
 
-// A SOURCE that names a file rather than a SWORD module: it ends in ".xml" or holds a "/".
-bool isFileSource(const QString& source);
-
 // Converts each source in turn and reports what was written, the warnings and the CP1251
 // substitutions; a source that fails is reported on `err` and the others still go ahead.
 // Returns 0 when every source was converted, 1 otherwise.

@@ -32,6 +32,21 @@ bool isLatinLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// The path of the module folder that is there, found ignoring letter case as the program finds
+// it, or an empty text.
+QString existingModuleFolder(const QString& programFolder, const ModuleTarget& target)
+{
+    const QString kind = kindFolderPath(programFolder, target.kindFolder);
+    if (!QFileInfo(kind).isDir())
+        return {};
+    const QStringList entries = QDir(kind).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (equalsIgnoringCase(entry, target.folderName))
+            return withSlash(kind) + entry;
+    }
+    return {};
+}
+
 } // namespace
 
 QString shownTarget(const ModuleTarget& target)
@@ -62,18 +77,6 @@ QString folderNameFrom(const QString& text)
     return name;
 }
 
-QString existingModuleFolder(const QString& programFolder, const ModuleTarget& target)
-{
-    const QString kind = kindFolderPath(programFolder, target.kindFolder);
-    if (!QFileInfo(kind).isDir())
-        return {};
-    const QStringList entries = QDir(kind).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        if (equalsIgnoringCase(entry, target.folderName))
-            return withSlash(kind) + entry;
-    }
-    return {};
-}
 
 void checkTargetFree(const QString& programFolder, const ModuleTarget& target, bool replace)
 {

@@ -19,10 +19,6 @@ bool isValidFolderName(const QString& name);
 // when it would not start with a letter.
 QString folderNameFrom(const QString& text);
 
-// The path of the module folder that is there, found ignoring letter case as the program finds
-// it, or an empty text.
-QString existingModuleFolder(const QString& programFolder, const ModuleTarget& target);
-
 // Throws AppError when the module folder exists (in any letter case) and `replace` is off.
 void checkTargetFree(const QString& programFolder, const ModuleTarget& target, bool replace);
 

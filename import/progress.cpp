@@ -4,8 +4,8 @@ namespace {
 
 constexpr int BarWidth = 30;
 
-} // namespace
-
+// The bar itself: "label [#####.....] 33/66 books"; without a known total only the count:
+// "label 1200 headwords".
 QString progressLine(const QString& label, qint64 done, qint64 total, const QString& unit)
 {
     if (total <= 0)
@@ -15,6 +15,8 @@ QString progressLine(const QString& label, qint64 done, qint64 total, const QStr
     const QString bar = QString(filled, u'#') + QString(BarWidth - filled, u'.');
     return QStringLiteral("%1 [%2] %3/%4 %5").arg(label, bar).arg(bounded).arg(total).arg(unit);
 }
+
+} // namespace
 
 TerminalProgress::TerminalProgress(QTextStream& out, bool enabled, const QString& label, const QString& unit)
     : out_(out), enabled_(enabled), label_(label), unit_(unit)

@@ -28,7 +28,3 @@ private:
     QString unit_;
     QString shown_;
 };
-
-// The bar itself: "label [#####.....] 33/66 books", the bar 30 characters wide; without a
-// known total only the count: "label 1200 headwords".
-QString progressLine(const QString& label, qint64 done, qint64 total, const QString& unit);

@@ -23,7 +23,6 @@ public:
     void beginVerse(int chapter, int verse, const QList<int>& joined = {});
     void endVerse();
     bool inBook() const { return book_ >= 0; }
-    bool inVerse() const { return inVerse_; }
 
     // The text before the first book goes to the end of the facts' about lines.
     ScriptureText finish(SourceFacts facts);

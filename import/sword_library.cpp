@@ -390,9 +390,13 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
         for (int c = 1; c <= source.getChapterMax(); ++c) {
             Chapter chapter;
             const QStringList chapterHeadings = proseLines(renderFragment(position.entry(b, c, 0), markup, notes, Layout::Prose, lexicon));
+            QString previousRaw;
             for (int v = 1; v <= source.getVerseMax(c); ++v) {
                 const QString raw = position.entry(b, c, v);
-                if (raw.isEmpty() || position.linkedToPrevious(b, c, v))
+                // A verse given together with the one before it shows that verse's entry again.
+                const bool given = !raw.isEmpty() && raw == previousRaw && position.linkedToPrevious(b, c, v);
+                previousRaw = raw;
+                if (raw.isEmpty() || given)
                     continue;
                 const RenderedText rendered = renderFragment(raw, markup, notes, Layout::Verse, lexicon);
                 Verse verse{leadingHeadings(rendered), verseLine(rendered), rendered.notes};

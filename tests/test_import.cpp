@@ -1,5 +1,8 @@
 #include "fixture_folder.h"
+#include "window_session.h"
 
+#include "app/left_pages.h"
+#include "app/main_window.h"
 #include "commentaries/commentary_file.h"
 #include "common/app_error.h"
 #include "common/cp1251.h"
@@ -13,13 +16,19 @@
 #include "import/module_install.h"
 #include "import/sword_library.h"
 #include "import/transliteration.h"
+#include "modules/kind_folders.h"
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/book_writer.h"
 #include "reader/part_text.h"
-#include "reader/verse_numbers.h"
+#include "ui/button_page_control.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -63,16 +72,6 @@ QByteArray readPart(const QString& programFolder, const QString& module, int mat
     const CappedFile file = readMaterialText(materialTextPath(programFolder, module, material));
     const bool isLast = index + 1 == labels.size();
     return extractPart(MarkerIndex(file.text), file.size, label, isLast, isLast ? QString() : labels[index + 1]);
-}
-
-// How many verses the reader numbers in a part: 1, 2, ... for as long as each is found.
-int numberedVerses(const QByteArray& part)
-{
-    const QList<int> found = firstVerseOccurrences(fromCp1251(part));
-    int count = 0;
-    while (count < found.size() && found[count] >= 0)
-        ++count;
-    return count;
 }
 
 QStringList folderEntries(const QString& path)
@@ -703,6 +702,8 @@ void TestImport::convertsKjv()
     if (!swordModuleInstalled(QStringLiteral("engKJV2006eb")))
         QSKIP("the SWORD module engKJV2006eb is not installed (apt-get install sword-text-kjv)");
     FixtureFolder fixture;
+    fixture.writeEmptyRecords();
+    fixture.writeCompleteSettings(QSize(900, 700));
     const ImportRun run = import({"engKJV2006eb"}, fixture.path());
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
@@ -716,13 +717,10 @@ void TestImport::convertsKjv()
     QCOMPARE(kjv.materials[1].name, QStringLiteral("Genesis"));
     QCOMPARE(kjv.materials[45].name, QStringLiteral("James"));
     QCOMPARE(kjv.materials[19].parts, QStringLiteral("150"));
-
-    QCOMPARE(numberedVerses(readPart(fixture.path(), "kjv", 1, "1")), 31);
-    QCOMPARE(numberedVerses(readPart(fixture.path(), "kjv", 19, "119")), 176);
     QVERIFY(readPart(fixture.path(), "kjv", 1, "1").startsWith("The First Book of Moses, called Genesis\r\n1 In the beginning God"));
 
-    // The lines that hold the word "light", as a whole-word search lists them over the 66 books:
-    // the KJV has it in some 235 verses.
+    // Our own count of the lines that hold the word "light" over the 66 books: the KJV has it in
+    // some 235 verses.
     const QRegularExpression light(QStringLiteral("\\blight\\b"), QRegularExpression::CaseInsensitiveOption);
     int lines = 0;
     for (int material = 1; material <= 66; ++material) {
@@ -731,6 +729,26 @@ void TestImport::convertsKjv()
             lines += line.contains(light) ? 1 : 0;
     }
     QVERIFY2(lines >= 225 && lines <= 245, qPrintable(QString::number(lines)));
+
+    // The program opens the module as it was written.
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+    openBook(window, QStringLiteral("King James Version"));
+    showPart(window, QStringLiteral("Genesis"), QStringLiteral("1"));
+    QCOMPARE(entries(window.SpisStih).size(), 31);
+    showPart(window, QStringLiteral("Psalms"), QStringLiteral("119"));
+    QCOMPARE(entries(window.SpisStih).size(), 176);
+    QCOMPARE(entries(window.SpisStih).last(), QStringLiteral("176"));
+
+    window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
+    QCOMPARE(window.NachDiapPois->currentText(), QStringLiteral("Genesis"));
+    QCOMPARE(window.KonDiapPois->currentText(), QStringLiteral("Revelation"));
+    window.OknoZapPois->setText(QStringLiteral("light"));
+    window.SlovaCel->setChecked(true);
+    QTest::mouseClick(window.Nayti, Qt::LeftButton);
+    QCOMPARE(window.statusPanels[1]->text(), QStringLiteral("Найд. мест: %1").arg(lines));
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestImport::convertsMhcc()
@@ -762,5 +780,5 @@ void TestImport::convertsNave()
     QVERIFY(article && article->startsWith(QStringLiteral("AARON\r\n-> Lineage of Ex 6:16-20; Jos 21:4,10;")));
 }
 
-QTEST_GUILESS_MAIN(TestImport)
+QTEST_MAIN(TestImport)
 #include "test_import.moc"
