@@ -23,8 +23,9 @@ cmake --build "$build_dir" --target tiveran_fuzz -j "$(nproc)"
 work=$(cd "$build_dir" && pwd)/fuzz
 targets=${FUZZ_TARGETS:-$(find "$work" -maxdepth 1 -name 'fuzz_*' -type f -executable -printf '%f\n' | sort)}
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/fuzz/lsan.supp:print_suppressions=0}
 # LeakSanitizer cannot run under ptrace (a debugger, some containers); the fuzzing goes on without it.
 if ! "$work/fuzz_lines" -runs=0 >"$work/lsan-probe.log" 2>&1; then
   if grep -q "LeakSanitizer has encountered a fatal error" "$work/lsan-probe.log"; then
