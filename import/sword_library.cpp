@@ -264,6 +264,10 @@ QStringList aboutLines(const QString& about)
     qsizetype i = 0;
     while (i < about.size()) {
         const QChar c = about[i];
+        if (c == u'{' || c == u'}') {
+            ++i;
+            continue;
+        }
         if (c != u'\\') {
             plain += c;
             ++i;
@@ -285,14 +289,16 @@ QStringList aboutLines(const QString& about)
             ++numberEnd;
         const QStringView number = QStringView(about).sliced(end, numberEnd - end);
         i = numberEnd;
-        if (word == u"par") {
-            plain += u'\n';
-        } else if (word == u"u" && !number.isEmpty()) {
+        if (word == u"u" && !number.isEmpty()) {
             const int code = number.toInt();
             plain += QChar(char16_t(code < 0 ? code + 65536 : code));
             if (i < about.size() && about[i] == u'?')
                 ++i;
+            continue;
         }
+        if (word == u"par")
+            plain += u'\n';
+        // A blank ends a control word and is no text of its own.
         if (i < about.size() && about[i] == u' ')
             ++i;
     }

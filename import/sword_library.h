@@ -54,5 +54,5 @@ private:
 };
 
 // The About text of a module configuration in lines: "\par" breaks a line, "\uN?" is a
-// character, other RTF control words are dropped.
+// character, other RTF control words and the braces of groups are dropped.
 QStringList aboutLines(const QString& about);

@@ -239,9 +239,11 @@ private Q_SLOTS:
     void composesCommentary();
     void composesDictionary();
     void splitsDictionaryIntoVolumes();
+    void readsAboutText();
     void parsesCommandLine_data();
     void parsesCommandLine();
     void executableExitStatus();
+    void listsInstalledModules();
     void convertsKjv();
     void convertsMhcc();
     void convertsNave();
@@ -621,6 +623,13 @@ void TestImport::splitsDictionaryIntoVolumes()
         QVERIFY(module.files[2].second.size() <= ArticlesCap);
 }
 
+void TestImport::readsAboutText()
+{
+    QCOMPARE(aboutLines(QStringLiteral("Concise Commentary\\par Public Domain--Copy Freely.\\par\\par \\qc {\\b Moody} Press "
+                                       "\\u8212? 28th\\par\\pard C:\\\\ and \\{braces\\}")),
+             QStringList({"Concise Commentary", "Public Domain--Copy Freely.", "Moody Press — 28th", "C:\\ and {braces}"}));
+}
+
 void TestImport::parsesCommandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -695,6 +704,18 @@ void TestImport::executableExitStatus()
     QCOMPARE(run({fixture.filePath("test.xml"), "--to", fixture.path()}, &out, &err), 0);
     QVERIFY2(out.startsWith(QStringLiteral("Books/test: Test Bible - 3 books, 3 chapters, 4 verses\n")), qPrintable(out));
     QCOMPARE(err, QString());
+}
+
+void TestImport::listsInstalledModules()
+{
+    if (!swordModuleInstalled(QStringLiteral("engKJV2006eb")))
+        QSKIP("the SWORD module engKJV2006eb is not installed (apt-get install sword-text-kjv)");
+    QString listed;
+    QTextStream out(&listed);
+    QCOMPARE(runList(out), 0);
+    const QRegularExpression kjv(QStringLiteral("^engKJV2006eb +Bible +Books/kjv +King James Version$"),
+                                 QRegularExpression::MultilineOption);
+    QVERIFY2(kjv.match(listed).hasMatch(), qPrintable(listed));
 }
 
 void TestImport::convertsKjv()
