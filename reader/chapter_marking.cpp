@@ -3,12 +3,8 @@
 #include "reader/verse_numbers.h"
 #include "ui/rich_text_view.h"
 
-#include <QColor>
-
 namespace {
 
-const QColor VerseColour(0, 0, 255);
-const QColor PictureColour(0, 128, 0);
 constexpr TextStyle UnderlinedOnly{.bold = false, .italic = false, .underline = true, .strikeOut = false};
 const QString LinkOpen = QStringLiteral("[!");
 const QString LinkClose = QStringLiteral("!]");
@@ -21,7 +17,7 @@ QStringList markVerseNumbers(RichTextView* view, bool clickable)
 {
     const QList<int> first = firstVerseOccurrences(view->wholeText());
     const CharacterFormat format{.pointSize = qMax<qreal>(1, view->defaultSize() - 2),
-                                 .colour = VerseColour,
+                                 .colour = VerseNumberColour,
                                  .style = clickable ? std::optional(UnderlinedOnly) : std::nullopt};
     QStringList verses;
     view->editAtOnce([&] {
@@ -40,7 +36,7 @@ QStringList markVerseNumbers(RichTextView* view, bool clickable)
 // Each search starts where the last key ended, so the text is read once from start to end.
 void markPictureLinks(RichTextView* view)
 {
-    const CharacterFormat format{.pointSize = {}, .colour = PictureColour, .style = UnderlinedOnly};
+    const CharacterFormat format{.pointSize = {}, .colour = PictureLinkColour, .style = UnderlinedOnly};
     view->editAtOnce([&] {
         int from = 0;
         for (;;) {

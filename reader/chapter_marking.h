@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QStringList>
 
 class RichTextView;
+
+// The display contract of the book view, read back by the pointer: a clickable verse number is
+// blue and a picture link green, each underlined only.
+inline const QColor VerseNumberColour(0, 0, 255);
+inline const QColor PictureLinkColour(0, 128, 0);
 
 // Marks verse numbers 1, 2, ... at the first occurrence of their digits in the view's text,
 // stopping at the first number that does not occur: 2 points below the default size and blue,

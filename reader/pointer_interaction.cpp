@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "app/left_pages.h"
+#include "reader/chapter_marking.h"
 #include "reader/verse_numbers.h"
 #include "ui/button_page_control.h"
 #include "ui/rich_text_view.h"
@@ -16,10 +17,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// The formats chapter display gives the two kinds of clickable text.
-const QColor VerseNumberColour(0, 0, 255);
-const QColor PictureLinkColour(0, 128, 0);
 
 bool underlinedOnly(const QTextCharFormat& format)
 {
