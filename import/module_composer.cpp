@@ -12,10 +12,22 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr int ShownExamples = 5;
+// Far above any real chapter (the reader marks 176 verses); a number beyond it in a source is a
+// fault that would otherwise fill the file with empty verse lines.
+constexpr int MaxVerseNumber = 999;
+
+// The highest key up to `limit`, or 0.
+template <class Map>
+int lastKeyUpTo(const Map& map, int limit)
+{
+    auto it = map.upperBound(limit);
+    return it == map.begin() ? 0 : std::prev(it).key();
+}
 
 struct Phrases {
     const char16_t* introduction;
@@ -89,7 +101,7 @@ ChapterLines chapterLines(const Chapter& chapter, const QStringList& titlesBefor
 {
     ChapterLines result;
     result.lines = transliterated(titlesBefore, transliterator);
-    const int last = chapter.verses.isEmpty() ? 0 : chapter.verses.lastKey();
+    const int last = lastKeyUpTo(chapter.verses, MaxVerseNumber);
     QStringList notes;
     for (int number = 1; number <= last; ++number) {
         const Verse verse = chapter.verses.value(number);
@@ -167,20 +179,25 @@ ComposedModule composeBibleModule(const QList<const ScriptureBook*>& books, cons
             break;
         }
         const QString name = transliterator.transliterate(book->name);
-        const int lastChapter = book->chapters.lastKey();
+        const int lastChapter = lastKeyUpTo(book->chapters, MaxPartNumber);
+        if (lastChapter < book->chapters.lastKey())
+            module.warnings.append(QStringLiteral("%1: chapters numbered above %2 are left out").arg(name).arg(MaxPartNumber));
         const bool zeroPart = !book->intro.isEmpty();
         written.descriptor.materials.append({name, QString::number(lastChapter), zeroPart, canonical ? book->code : QString()});
         QList<WrittenPart> parts;
         if (zeroPart)
             parts.append({QStringLiteral("*"), transliterated(book->intro, transliterator)});
         for (int c = 1; c <= lastChapter; ++c) {
+            const Chapter chapter = book->chapters.value(c);
             const ChapterLines lines =
-                chapterLines(book->chapters.value(c), c == book->chapters.firstKey() ? book->introTitles : QStringList(), transliterator);
+                chapterLines(chapter, c == book->chapters.firstKey() ? book->introTitles : QStringList(), transliterator);
             for (const int verse : misplacedVerseNumbers(lines))
                 misplaced.append(QStringLiteral("%1 %2:%3").arg(name).arg(c).arg(verse));
-            if (!book->chapters.value(c).verses.isEmpty())
+            if (!chapter.verses.isEmpty() && lines.verses < chapter.verses.lastKey())
+                module.warnings.append(QStringLiteral("%1 %2: verses numbered above %3 are left out").arg(name).arg(c).arg(MaxVerseNumber));
+            if (!chapter.verses.isEmpty())
                 ++chapters;
-            verses += int(book->chapters.value(c).verses.size());
+            verses += int(chapter.verses.size());
             parts.append({QString::number(c), lines.lines});
         }
         const qsizetype size = materialText(parts).size();

@@ -235,7 +235,7 @@ private Q_SLOTS:
     void reportsSubstitutionsByKind();
     void rendersMarkup_data();
     void rendersMarkup();
-    void warnsOfVerseNumbersInTitles();
+    void warnsOfWhatTheReaderWouldNotShow();
     void composesCommentary();
     void composesDictionary();
     void splitsDictionaryIntoVolumes();
@@ -536,7 +536,7 @@ void TestImport::rendersMarkup()
     QCOMPARE(text.notes, notes);
 }
 
-void TestImport::warnsOfVerseNumbersInTitles()
+void TestImport::warnsOfWhatTheReaderWouldNotShow()
 {
     ScriptureText text;
     text.facts.title = QStringLiteral("Psalter");
@@ -544,14 +544,22 @@ void TestImport::warnsOfVerseNumbersInTitles()
     psalms.chapters[1].verses[1] = {{QStringLiteral("BOOK 1")}, QStringLiteral("Blessed is the man"), {}};
     psalms.chapters[1].verses[2] = {{}, QStringLiteral("But his delight"), {}};
     psalms.chapters[2].verses[1] = {{}, QStringLiteral("Why do the nations rage?"), {}};
+    // Numbers no Bible has, as a broken source may give them: they must not fill the files.
+    psalms.chapters[2].verses[50'000'000] = {{}, QStringLiteral("lost"), {}};
+    psalms.chapters[2'000'000'000] = psalms.chapters[2];
     text.books.append(psalms);
 
     Cp1251Transliterator transliterator;
     const QList<ComposedModule> modules = composeBible(text, QStringLiteral("ps"), text.facts.title, transliterator);
     QCOMPARE(modules.size(), 1);
-    QCOMPARE(modules[0].warnings,
-             QStringList{"1 verse numbers stand earlier in the text (in a title or a verse), so the reader marks them there: Psalms 1:1"});
-    QCOMPARE(modules[0].summary, QStringLiteral("1 books, 2 chapters, 3 verses"));
+    QCOMPARE(modules[0].warnings, QStringList({
+                                      "Psalms: chapters numbered above 9999 are left out",
+                                      "Psalms 2: verses numbered above 999 are left out",
+                                      "1 verse numbers stand earlier in the text (in a title or a verse), so the reader marks "
+                                      "them there: Psalms 1:1",
+                                  }));
+    QCOMPARE(modules[0].book->descriptor.materials[1].parts, QStringLiteral("2"));
+    QCOMPARE(modules[0].book->materialParts[1][1].lines, QStringList{"1 Why do the nations rage?"});
 }
 
 void TestImport::composesCommentary()
