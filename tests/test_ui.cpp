@@ -1,10 +1,22 @@
 #include "common/cp1251.h"
+#include "ui/button_page_control.h"
+#include "ui/event_hooks.h"
+#include "ui/hover_tab_widget.h"
+#include "ui/lined_tree_widget.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
+#include "ui/tab_accessibility.h"
 #include "view_probe.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -69,6 +81,23 @@ private Q_SLOTS:
     void indexOfCaption();
     void captionOutOfRange();
     void clearResetsEverything();
+
+    // The tab strip and page control for the keyboard, the eye and assistive technology.
+    void ctrlTabGoesRound_data();
+    void ctrlTabGoesRound();
+    void selectedTabIsRaisedAndJoinedToPage();
+    void stripIsAPageTabList();
+    void stripTabPressActsAsClick();
+    void stripAnnouncesSelectionAndFocus();
+    void pageButtonsArePageTabs();
+    void pageButtonsAndPageTabsShowHover();
+
+    // The focus-lost hook and the lined tree.
+    void focusLostOnlyWhenFocusLeaves_data();
+    void focusLostOnlyWhenFocusLeaves();
+    void treeDrawsLinesAndRootLines();
+    void treeShowsWholeNamesAndScrollsSideways();
+    void treePressOnLinesSelectsWithoutOpening();
 
     // The rich-text view that every text pane uses.
     void viewPositionsCountDocumentCharacters();
@@ -345,6 +374,393 @@ void TestUi::clearResetsEverything()
     strip.addTab(QStringLiteral("Библия"));
     QCOMPARE(strip.currentIndex(), -1);
     QCOMPARE(strip.rowCount(), 1);
+}
+
+void TestUi::ctrlTabGoesRound_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QList<int>>("visited");
+
+    QTest::newRow("forward, round past the last") << 1 << false << QList<int>{2, 0, 1};
+    QTest::newRow("back, round past the first") << 1 << true << QList<int>{0, 2, 1};
+    QTest::newRow("forward from no selection") << -1 << false << QList<int>{0, 1};
+    QTest::newRow("back from no selection") << -1 << true << QList<int>{2, 1};
+}
+
+void TestUi::ctrlTabGoesRound()
+{
+    QFETCH(int, start);
+    QFETCH(bool, back);
+    QFETCH(QList<int>, visited);
+    StripHost host({QStringLiteral("Библия"), QStringLiteral("Симфония"), QStringLiteral("Словарь")});
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(start);
+    QSignalSpy spy(&strip, &MultiRowTabStrip::tabChangedByUser);
+
+    for (int expected : visited) {
+        if (back)
+            QTest::keyClick(&strip, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(&strip, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(strip.currentIndex(), expected);
+        QCOMPARE(spy.takeFirst().at(0).toInt(), expected);
+    }
+    QCOMPARE(spy.count(), 0);
+}
+
+// The selected tab shares the page's face and covers the page's lower edge; the others are
+// darker and lie behind that edge.
+void TestUi::selectedTabIsRaisedAndJoinedToPage()
+{
+    StripHost host({QStringLiteral("Библия"), QStringLiteral("Симфония")}, 400, 100);
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(0);
+    const QImage image = strip.grab().toImage();
+    const QColor page = strip.palette().color(QPalette::Window);
+    const int edge = strip.height() - MultiRowTabStrip::TabHeight - 1;  // the page's lowest row
+
+    const QRect selected = strip.tabRect(0);
+    const QRect other = strip.tabRect(1);
+    QCOMPARE(image.pixelColor(selected.center().x(), edge), page);
+    QVERIFY(image.pixelColor(other.center().x(), edge) != page);
+    QCOMPARE(image.pixelColor(selected.left() + 3, selected.top() + 3), page);
+    const QColor recessed = image.pixelColor(other.left() + 3, other.top() + 3);
+    QVERIFY(recessed.lightness() < page.lightness());
+}
+
+void TestUi::stripIsAPageTabList()
+{
+    StripHost host(ModuleTitles, 200);
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(2);
+    strip.clearFocus();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), strip.count());
+    for (int i = 0; i < strip.count(); ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        QVERIFY(tab && tab->isValid());
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), ModuleTitles[i]);
+        QCOMPARE(bool(tab->state().selected), i == 2);
+        QVERIFY(!tab->state().focused);
+        QCOMPARE(tab->parent(), list);
+        QCOMPARE(list->indexOfChild(tab), i);
+        QCOMPARE(tab->rect(), QRect(strip.mapToGlobal(strip.tabRect(i).topLeft()), strip.tabRect(i).size()));
+        QCOMPARE(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+    }
+    QVERIFY(!list->child(strip.count()));
+
+    strip.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(strip.window()));
+    strip.setFocus();
+    QTRY_VERIFY(strip.hasFocus());
+    QVERIFY(list->child(2)->state().focused);
+    QCOMPARE(list->focusChild(), list->child(2));
+
+    QAccessibleInterface* last = list->child(strip.count() - 1);
+    strip.clear();
+    QCOMPARE(list->childCount(), 0);
+    QVERIFY(!last->isValid());
+}
+
+void TestUi::stripTabPressActsAsClick()
+{
+    StripHost host(ModuleTitles);
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(0);
+    QSignalSpy spy(&strip, &MultiRowTabStrip::tabChangedByUser);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
+    QAccessibleActionInterface* press = list->child(3)->actionInterface();
+    QVERIFY(press);
+    QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(strip.currentIndex(), 3);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 3);
+    QVERIFY(list->child(3)->state().selected);
+    QVERIFY(!list->child(0)->state().selected);
+
+    press->doAction(QAccessibleActionInterface::pressAction());  // already selected, as a second click
+    QCOMPARE(spy.count(), 1);
+}
+
+namespace {
+
+struct AnnouncedEvent {
+    QAccessible::Event type;
+    int child;
+};
+
+QList<AnnouncedEvent> announced;
+
+void recordAnnouncement(QAccessibleEvent* event)
+{
+    if (qobject_cast<MultiRowTabStrip*>(event->object()))
+        announced.append({event->type(), event->child()});
+}
+
+}  // namespace
+
+void TestUi::stripAnnouncesSelectionAndFocus()
+{
+    StripHost host(ModuleTitles);
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(0);
+    strip.clearFocus();
+    announced.clear();
+    const AccessibilityEventSink before = setAccessibilityEventSink(recordAnnouncement);
+    const auto restore = qScopeGuard([before] { setAccessibilityEventSink(before); });
+    const auto seen = [](QAccessible::Event type, int child) {
+        return std::any_of(announced.begin(), announced.end(),
+                           [&](const AnnouncedEvent& e) { return e.type == type && e.child == child; });
+    };
+
+    strip.setCurrentIndex(1);  // from code, without the focus
+    QVERIFY(seen(QAccessible::StateChanged, 0));
+    QVERIFY(seen(QAccessible::StateChanged, 1));
+    QVERIFY(!seen(QAccessible::Focus, 1));
+
+    strip.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(strip.window()));
+    strip.setFocus();
+    QTRY_VERIFY(strip.hasFocus());
+    QVERIFY(seen(QAccessible::Focus, 1));
+    announced.clear();
+    QTest::keyClick(&strip, Qt::Key_Right);
+    QVERIFY(seen(QAccessible::StateChanged, 2));
+    QVERIFY(seen(QAccessible::Focus, 2));
+}
+
+void TestUi::pageButtonsArePageTabs()
+{
+    ButtonPageControl control;
+    const QStringList captions = {QStringLiteral("Словари"), QStringLiteral("Поиск"), QStringLiteral("Комментарии")};
+    for (const QString& caption : captions)
+        control.addPage(new QWidget, QIcon(), caption);
+    control.resize(208, 300);
+    control.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&control));
+    QSignalSpy spy(&control, &ButtonPageControl::pageChangedByUser);
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&control);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QList<QAccessibleInterface*> tabs;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->role() == QAccessible::PageTab)
+            tabs.append(list->child(i));
+    }
+    QCOMPARE(tabs.size(), captions.size());
+    for (int i = 0; i < tabs.size(); ++i) {
+        QCOMPARE(tabs[i]->text(QAccessible::Name), captions[i]);
+        QCOMPARE(bool(tabs[i]->state().selected), i == 0);
+        QCOMPARE(tabs[i]->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    }
+
+    tabs[2]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(control.currentIndex(), 2);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 2);
+    QVERIFY(tabs[2]->state().selected);
+    QVERIFY(!tabs[0]->state().selected);
+
+    tabs[2]->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(control.currentIndex(), 2);
+    QVERIFY(tabs[2]->state().selected);
+    QCOMPARE(spy.count(), 1);
+}
+
+// Page buttons and the tabs of a page control light up under the pointer and go back after.
+void TestUi::pageButtonsAndPageTabsShowHover()
+{
+    QWidget host;
+    auto* control = new ButtonPageControl(&host);
+    control->addPage(new QWidget, QIcon(), QStringLiteral("Словари"));
+    control->addPage(new QWidget, QIcon(), QStringLiteral("Поиск"));
+    control->setGeometry(0, 0, 208, 150);
+    auto* pages = new HoverTabWidget(&host);
+    pages->addTab(new QWidget, QStringLiteral("Журнал"));
+    pages->addTab(new QWidget, QStringLiteral("Закладки"));
+    pages->setGeometry(0, 160, 200, 150);
+    host.resize(400, 400);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    const QTabBar* bar = pages->tabBar();
+    const QRect areas[] = {
+        QRect(control->button(1)->mapTo(&host, QPoint(0, 0)), control->button(1)->size()),
+        QRect(bar->mapTo(&host, bar->tabRect(1).topLeft()), bar->tabRect(1).size()),
+    };
+    const QPoint away(390, 390);
+    for (const QRect& area : areas) {
+        QTest::mouseMove(&host, away);
+        const QImage plain = host.grab(area).toImage();
+        QTest::mouseMove(&host, area.center());
+        QTRY_VERIFY(host.grab(area).toImage() != plain);
+        QTest::mouseMove(&host, away);
+        QTRY_COMPARE(host.grab(area).toImage(), plain);
+    }
+}
+
+void TestUi::focusLostOnlyWhenFocusLeaves_data()
+{
+    QTest::addColumn<int>("move");
+    QTest::addColumn<bool>("lost");
+
+    // The first pop-up of a run may come with a reason other than the pop-up one.
+    QTest::newRow("into its own pop-up, first time") << 0 << false;
+    QTest::newRow("into its own pop-up") << 1 << false;
+    QTest::newRow("to another control, pop-up reason") << 2 << true;
+    QTest::newRow("to another control by Tab") << 3 << true;
+    QTest::newRow("a menu opens over it") << 4 << false;
+}
+
+void TestUi::focusLostOnlyWhenFocusLeaves()
+{
+    QFETCH(int, move);
+    QFETCH(bool, lost);
+    QWidget host;
+    auto* list = new QComboBox(&host);
+    list->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    auto* other = new QLineEdit(&host);
+    other->move(0, 40);
+    int losses = 0;
+    EventHook::onFocusLost(list, [&] { ++losses; });
+    host.show();
+    host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Копировать"));
+    switch (move) {
+    case 0: {
+        list->showPopup();
+        QFocusEvent firstPopup(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(list, &firstPopup);
+        break;
+    }
+    case 1:
+        list->showPopup();
+        break;
+    case 2:
+        other->setFocus(Qt::PopupFocusReason);
+        break;
+    case 3:
+        QTest::keyClick(list, Qt::Key_Tab);
+        break;
+    case 4:
+        menu.popup(host.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        break;
+    }
+    QCOMPARE(losses, lost ? 1 : 0);
+    list->hidePopup();
+    menu.close();
+}
+
+namespace {
+
+// A tree with two materials (the first open with two parts) and a third without parts, shown
+// at a size that leaves room to the right of the names.
+struct TreeHost {
+    TreeHost()
+    {
+        tree.setHeaderHidden(true);
+        tree.setIndentation(19);
+        for (const char* name : {"Бытие", "Исход", "Руфь"})
+            tree.addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromUtf8(name)}));
+        for (const char* part : {"1", "2"})
+            tree.topLevelItem(0)->addChild(new QTreeWidgetItem(QStringList{QString::fromUtf8(part)}));
+        tree.topLevelItem(1)->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("1")}));
+        tree.topLevelItem(0)->setExpanded(true);
+        tree.resize(200, 200);
+        tree.show();
+    }
+
+    // The row of an item's elbow, and the x of the line of a level (0 for the materials).
+    int middle(QTreeWidgetItem* item) const
+    {
+        const QRect row = tree.visualItemRect(item);
+        return row.top() + row.height() / 2;
+    }
+    int lineX(int level) const { return level * tree.indentation() + tree.indentation() / 2; }
+    // A dotted line through the two-by-two block at x, y has a dot in it.
+    bool dotted(const QImage& image, int x, int y) const
+    {
+        const QColor base = tree.palette().color(QPalette::Base);
+        for (const QPoint& p : {QPoint(x, y), QPoint(x + 1, y), QPoint(x, y + 1), QPoint(x + 1, y + 1)}) {
+            if (image.pixelColor(p) != base)
+                return true;
+        }
+        return false;
+    }
+
+    LinedTreeWidget tree;
+};
+
+}  // namespace
+
+void TestUi::treeDrawsLinesAndRootLines()
+{
+    TreeHost host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.tree));
+    const QImage image = host.tree.viewport()->grab().toImage();
+    QTreeWidgetItem* first = host.tree.topLevelItem(0);
+    QTreeWidgetItem* last = host.tree.topLevelItem(2);
+    QTreeWidgetItem* lastPart = first->child(1);
+
+    // The root line runs from the first material down to the last, past the open one's parts.
+    for (int y = host.middle(first); y < host.middle(last); ++y)
+        QVERIFY2(host.dotted(image, host.lineX(0), y), qPrintable(QString::number(y)));
+    QVERIFY(!host.dotted(image, host.lineX(0), host.middle(first) - 4));
+    QVERIFY(!host.dotted(image, host.lineX(0), host.middle(last) + 4));
+    // Each node has its elbow: a stub from its line to the node.
+    for (QTreeWidgetItem* item : {first, last})
+        QVERIFY(host.dotted(image, host.tree.indentation() - 3, host.middle(item)));
+    QVERIFY(host.dotted(image, 2 * host.tree.indentation() - 3, host.middle(lastPart)));
+    // The parts' line joins them to their material and ends at the last part.
+    QVERIFY(host.dotted(image, host.lineX(1), host.tree.visualItemRect(first->child(0)).top()));
+    QVERIFY(!host.dotted(image, host.lineX(1), host.middle(lastPart) + 4));
+}
+
+void TestUi::treeShowsWholeNamesAndScrollsSideways()
+{
+    TreeHost host;
+    const QString name = QStringLiteral("THE GOSPEL ACCORDING TO SAINT MATTHEW");
+    auto* gospel = new QTreeWidgetItem(QStringList{name});
+    host.tree.addTopLevelItem(gospel);
+    host.tree.resize(120, 200);
+    QVERIFY(QTest::qWaitForWindowExposed(&host.tree));
+
+    QTRY_VERIFY(host.tree.horizontalScrollBar()->maximum() > 0);
+    QVERIFY(host.tree.visualItemRect(gospel).width() >= host.tree.fontMetrics().horizontalAdvance(name));
+    host.tree.horizontalScrollBar()->setValue(host.tree.horizontalScrollBar()->maximum());
+    QVERIFY(host.tree.visualItemRect(gospel).right() <= host.tree.viewport()->width());
+}
+
+// Where a button would open the node, a press only selects it; opening is for the double click
+// and the keyboard.
+void TestUi::treePressOnLinesSelectsWithoutOpening()
+{
+    TreeHost host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.tree));
+    QTreeWidgetItem* closed = host.tree.topLevelItem(1);
+    QSignalSpy expanded(&host.tree, &QTreeWidget::itemExpanded);
+    const QPoint onLines(host.lineX(0), host.middle(closed));
+
+    QTest::mouseClick(host.tree.viewport(), Qt::LeftButton, {}, onLines);
+    QCOMPARE(host.tree.currentItem(), closed);
+    QVERIFY(!closed->isExpanded());
+    QCOMPARE(expanded.count(), 0);
+
+    host.tree.setFocus();
+    QTest::keyClick(&host.tree, Qt::Key_Right);
+    QVERIFY(closed->isExpanded());
 }
 
 void TestUi::viewPositionsCountDocumentCharacters()

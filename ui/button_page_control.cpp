@@ -1,8 +1,10 @@
 #include "button_page_control.h"
 
+#include "ui/page_button.h"
+#include "ui/tab_accessibility.h"
+
 #include <QResizeEvent>
 #include <QStackedWidget>
-#include <QToolButton>
 
 namespace {
 constexpr int ButtonHeight = 22;
@@ -11,18 +13,15 @@ constexpr int Gap = 2;
 
 ButtonPageControl::ButtonPageControl(QWidget* parent) : QWidget(parent), pages_(new QStackedWidget(this))
 {
+    installTabAccessibility();
 }
 
 void ButtonPageControl::addPage(QWidget* page, const QIcon& icon, const QString& caption)
 {
     const int index = int(buttons_.size());
-    auto* button = new QToolButton(this);
+    auto* button = new PageButton(this);
     button->setIcon(icon);
     button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    button->setCheckable(true);
-    button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QToolButton::clicked, this, [this, index] {
         if (index == currentIndex()) {
             buttons_[index]->setChecked(true);
@@ -53,6 +52,11 @@ QWidget* ButtonPageControl::page(int index) const
     return pages_->widget(index);
 }
 
+QWidget* ButtonPageControl::button(int index) const
+{
+    return buttons_.value(index);
+}
+
 int ButtonPageControl::currentIndex() const
 {
     return pages_->currentIndex();
@@ -66,9 +70,15 @@ void ButtonPageControl::setCurrentIndex(int index)
 
 void ButtonPageControl::showPage(int index)
 {
+    const int previous = pages_->currentIndex();
     pages_->setCurrentIndex(index);
     for (int i = 0; i < count(); ++i)
         buttons_[i]->setChecked(i == index);
+    if (previous == index)
+        return;
+    if (previous >= 0 && previous < count())
+        announcePageSelection(buttons_[previous]);
+    announcePageSelection(buttons_[index]);
 }
 
 QSize ButtonPageControl::minimumSizeHint() const
@@ -93,7 +103,7 @@ void ButtonPageControl::placeButtons()
     const int available = width();
     int x = 0;
     int y = 0;
-    for (QToolButton* button : buttons_) {
+    for (PageButton* button : buttons_) {
         const int w = qMin(button->sizeHint().width(), available);
         if (x > 0 && x + w > available) {
             x = 0;

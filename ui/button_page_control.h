@@ -4,11 +4,12 @@
 #include <QList>
 #include <QWidget>
 
+class PageButton;
 class QStackedWidget;
-class QToolButton;
 
 // A page control whose page selectors are flat buttons with an image and a caption, wrapping
-// into further rows when they do not fit side by side (the left panel is narrow).
+// into further rows when they do not fit side by side (the left panel is narrow). A click on a
+// button, or its press action from assistive technology, shows its page.
 class ButtonPageControl final : public QWidget {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
     int count() const;
     QString caption(int index) const;
     QWidget* page(int index) const;
+    QWidget* button(int index) const;  // the page's selector; null for an index out of range
 
     int currentIndex() const;
     // From code: no pageChangedByUser.
@@ -37,7 +39,7 @@ private:
     void placeButtons();
     void showPage(int index);
 
-    QList<QToolButton*> buttons_;
+    QList<PageButton*> buttons_;
     QStackedWidget* pages_ = nullptr;
     int buttonAreaHeight_ = 0;
 };

@@ -1,8 +1,31 @@
 #include "event_hooks.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+
+namespace {
+
+// Across window boundaries, since a drop-down's pop-up is a window of its own.
+bool belongsTo(const QWidget* widget, const QWidget* owner)
+{
+    for (; widget != nullptr; widget = widget->parentWidget()) {
+        if (widget == owner)
+            return true;
+    }
+    return false;
+}
+
+// The focus reason cannot tell: the first pop-up of a run may announce itself with another
+// reason than later ones, so only where the focus went counts.
+bool focusStaysWith(const QWidget* widget)
+{
+    return belongsTo(QApplication::focusWidget(), widget)
+           || belongsTo(QApplication::activePopupWidget(), widget);
+}
+
+}  // namespace
 
 EventHook::EventHook(QWidget* widget) : QObject(widget)
 {
@@ -53,7 +76,7 @@ bool EventHook::eventFilter(QObject* watched, QEvent* event)
             keyDown_(static_cast<QKeyEvent*>(event)->key());
         break;
     case QEvent::FocusOut:
-        if (focusLost_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (focusLost_ && !focusStaysWith(static_cast<QWidget*>(watched)))
             focusLost_();
         break;
     case QEvent::MouseButtonPress:

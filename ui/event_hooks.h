@@ -8,8 +8,9 @@ class QWidget;
 
 // Hands chosen events of a widget to a handler without consuming them, the way the window's
 // handlers expect: key down (the key code), focus lost, mouse down and mouse move (the position
-// in the widget's own coordinates) and double click. Losing the focus to the widget's own
-// pop-up does not count as losing it.
+// in the widget's own coordinates) and double click. The focus counts as lost only when it goes
+// somewhere outside the widget: not into the widget's own pop-up or its view, and not when a
+// menu opens over it while it keeps the focus.
 class EventHook final : public QObject {
     Q_OBJECT
 

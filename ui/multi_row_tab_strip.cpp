@@ -1,6 +1,7 @@
 #include "multi_row_tab_strip.h"
 
 #include "common/text_case.h"
+#include "ui/tab_accessibility.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ MultiRowTabStrip::MultiRowTabStrip(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    installTabAccessibility();
 }
 
 void MultiRowTabStrip::addTab(const QString& caption)
@@ -36,10 +38,9 @@ void MultiRowTabStrip::clear()
 {
     captions_.clear();
     places_.clear();
-    current_ = -1;
+    select(-1);
     hovered_ = -1;
     updateRowCount();
-    update();
 }
 
 int MultiRowTabStrip::count() const
@@ -70,8 +71,23 @@ void MultiRowTabStrip::setCurrentIndex(int index)
 {
     if (index < -1 || index >= count() || index == current_)
         return;
+    select(index);
+}
+
+void MultiRowTabStrip::clickTab(int index)
+{
+    if (index < 0 || index >= count() || index == current_)
+        return;
+    select(index);
+    Q_EMIT tabChangedByUser(index);
+}
+
+void MultiRowTabStrip::select(int index)
+{
+    const int previous = current_;
     current_ = index;
     update();
+    announceTabSelection(this, previous, current_);
 }
 
 int MultiRowTabStrip::rowCount() const
@@ -155,15 +171,6 @@ int MultiRowTabStrip::tabAt(const QPoint& point) const
     return -1;
 }
 
-void MultiRowTabStrip::selectByUser(int index)
-{
-    if (index < 0 || index >= count() || index == current_)
-        return;
-    current_ = index;
-    update();
-    Q_EMIT tabChangedByUser(index);
-}
-
 void MultiRowTabStrip::setHovered(int index)
 {
     if (index == hovered_)
@@ -172,55 +179,69 @@ void MultiRowTabStrip::setHovered(int index)
     update();
 }
 
-// Unselected tabs are two pixels shorter and the selected one covers the page's lower edge, so
-// the selected tab looks raised and joined to the page above it.
+QRect MultiRowTabStrip::pageRect() const
+{
+    return {0, 0, width(), height() - rows_ * TabHeight};
+}
+
+// As native tabs below a page: the selected tab is raised, two pixels wider on each side and
+// drawn over the page's lower edge in the page's own face, so tab and page read as one; the
+// others lie recessed behind that edge, shorter and darker.
 void MultiRowTabStrip::drawTab(QPainter& painter, int index) const
 {
     const QPalette& colours = palette();
     const bool selected = index == current_;
-    const QRect tab = selected ? tabRect(index).adjusted(0, -1, 0, 0)
+    const QRect tab = selected ? tabRect(index).adjusted(-2, -2, 2, 0)
                                : tabRect(index).adjusted(0, 0, 0, -2);
 
-    QColor face = colours.color(QPalette::Button);
-    if (!selected)
-        face = face.darker(108);
-    if (index == hovered_ && !selected) {
-        const QColor glow = colours.color(QPalette::Highlight);
-        face = QColor((face.red() * 3 + glow.red()) / 4, (face.green() * 3 + glow.green()) / 4,
-                      (face.blue() * 3 + glow.blue()) / 4);
+    QColor face = colours.color(QPalette::Window);
+    if (!selected) {
+        face = face.darker(112);
+        if (index == hovered_) {
+            const QColor glow = colours.color(QPalette::Highlight);
+            face = QColor((face.red() * 2 + glow.red()) / 3, (face.green() * 2 + glow.green()) / 3,
+                          (face.blue() * 2 + glow.blue()) / 3);
+        }
     }
     painter.fillRect(tab, face);
 
+    const int left = qMax(tab.left(), 0);
     painter.setPen(colours.color(QPalette::Light));
-    painter.drawLine(tab.topLeft(), tab.bottomLeft());
-    painter.setPen(colours.color(QPalette::Dark));
-    painter.drawLine(tab.bottomLeft(), tab.bottomRight());
-    painter.drawLine(tab.topRight(), tab.bottomRight());
+    painter.drawLine(left, tab.top(), left, tab.bottom() - 1);
+    painter.setPen(colours.color(QPalette::Shadow));
+    painter.drawLine(left + 1, tab.bottom(), tab.right() - 1, tab.bottom());
+    painter.drawLine(tab.right(), tab.top(), tab.right(), tab.bottom() - 1);
+    if (selected) {
+        painter.setPen(colours.color(QPalette::Dark));
+        painter.drawLine(left + 1, tab.bottom() - 1, tab.right() - 1, tab.bottom() - 1);
+        painter.drawLine(tab.right() - 1, tab.top(), tab.right() - 1, tab.bottom() - 2);
+    }
 
     painter.setPen(colours.color(QPalette::ButtonText));
-    painter.drawText(tab, Qt::AlignCenter | Qt::TextSingleLine, captions_[index]);
-
-    if (selected && hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = tab.adjusted(3, 2, -3, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    const QRect captionArea = selected ? tabRect(index) : tab;
+    painter.drawText(captionArea, Qt::AlignCenter | Qt::TextSingleLine, captions_[index]);
 }
 
 void MultiRowTabStrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect page(0, 0, width(), height() - rows_ * TabHeight);
-    qDrawShadePanel(&painter, page, palette(), false, 1);
+    qDrawWinPanel(&painter, pageRect(), palette(), false);
 
-    // The selected tab goes last so it lies over the page's edge.
+    // The selected tab goes last so it lies over the page's edge and its neighbours.
     for (int i = 0; i < count(); ++i) {
         if (i != current_)
             drawTab(painter, i);
     }
     if (current_ >= 0)
         drawTab(painter, current_);
+
+    // Before anything is selected the focus shows on the tab a key would select first.
+    if (hasFocus() && count() > 0) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = tabRect(current_ >= 0 ? current_ : 0).adjusted(3, 2, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void MultiRowTabStrip::resizeEvent(QResizeEvent* event)
@@ -246,7 +267,7 @@ void MultiRowTabStrip::mousePressEvent(QMouseEvent* event)
         return;
     }
     const QPoint point = event->position().toPoint();
-    selectByUser(tabAt(point));
+    clickTab(tabAt(point));
     // The selected tab's row may have moved under the pointer.
     setHovered(tabAt(point));
 }
@@ -263,14 +284,30 @@ void MultiRowTabStrip::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab go round, as in native tab controls; the arrow keys stop at the
+// first and last tab.
 void MultiRowTabStrip::keyPressEvent(QKeyEvent* event)
 {
-    if (count() == 0 || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)) {
+    const int key = event->key();
+    if (count() > 0 && event->modifiers().testFlag(Qt::ControlModifier)
+        && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        const bool back = key == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        const int from = current_ >= 0 ? current_ : (back ? 0 : -1);
+        clickTab((from + (back ? -1 : 1) + count()) % count());
+        return;
+    }
+    if (count() == 0 || (key != Qt::Key_Left && key != Qt::Key_Right)) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Right)
-        selectByUser(current_ < 0 ? 0 : current_ + 1);
+    if (key == Qt::Key_Right)
+        clickTab(current_ < 0 ? 0 : current_ + 1);
     else
-        selectByUser(current_ < 0 ? count() - 1 : current_ - 1);
+        clickTab(current_ < 0 ? count() - 1 : current_ - 1);
+}
+
+void MultiRowTabStrip::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    announceTabFocus(this);
 }

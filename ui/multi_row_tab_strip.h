@@ -32,6 +32,10 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
 
+    // What a click on the tab does: selects it and emits tabChangedByUser, unless it is the
+    // selected tab already or out of range. Assistive technology presses tabs through this.
+    void clickTab(int index);
+
     int rowCount() const;
     int tabHeight() const { return TabHeight; }
 
@@ -55,6 +59,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // A tab's place in the rows as they are filled; where each row is drawn follows from the
@@ -70,8 +75,9 @@ private:
     void updateRowCount();
     int tabAt(const QPoint& point) const;
     int tabWidth(const QString& caption) const;
-    void selectByUser(int index);
+    void select(int index);
     void setHovered(int index);
+    QRect pageRect() const;
     void drawTab(QPainter& painter, int index) const;
 
     QStringList captions_;
