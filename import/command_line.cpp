@@ -105,7 +105,7 @@ DESCRIPTION
     A SOURCE is the name of an installed SWORD module (see --list) or the path of an XML file
     (a name that ends in .xml or holds a /). SWORD Bibles, commentaries and lexicons are read
     through libsword; XML files are OSIS, with verses in either the container or the milestone
-    form, or Zefania XML, and are read as a stream, so their size does not matter.
+    form, or Zefania XML, and are read as a stream: no tree of the file is built in memory.
 
     A Bible becomes a book module in Books: its books of the 66 of the canon in the order of the
     program's book codes, each chapter a part and each verse one line that starts with its
@@ -113,7 +113,8 @@ DESCRIPTION
     which is the module's first material. Books outside the 66 go to a second module,
     FOLDERNAME-apocrypha, marked as apocrypha. A commentary becomes a module in Comment with one
     file per book; a lexicon or dictionary becomes a module in Dic with its headwords in the
-    source's order.
+    source's order, split into volumes FOLDERNAME, FOLDERNAME2, ... when its articles would pass
+    the 4,000,001 bytes that the program reads of them.
 
     Text is written in CP1251. Letters and signs that CP1251 lacks are transliterated by a table
     of our own (Greek and Hebrew letters, letters with accents, typographic quotes, dashes and
