@@ -21,7 +21,6 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-
 // Another module of the same kind with the same title: the program would open only the first
 // of the two from either tab.
 QStringList sameTitleWarnings(const QString& programFolder, const ComposedModule& module)

@@ -50,12 +50,13 @@ struct ImportRun {
 };
 
 ImportRun import(const QStringList& sources, const QString& programFolder, NotesMode notes = NotesMode::Drop,
-                 bool replace = false)
+                 bool replace = false, const QString& folderName = QString())
 {
     ImportOptions options;
     options.programFolder = programFolder;
     options.notes = notes;
     options.replace = replace;
+    options.folderName = folderName;
     ImportRun run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
@@ -407,6 +408,13 @@ void TestImport::existingModuleNeedsReplace()
     QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList({"test", "test-apocrypha"}));
     QCOMPARE(fixture.readBytes("Books/test/01.txt"), cp1251Lines(englishGenesis));
     QVERIFY(!QFileInfo::exists(fixture.filePath("Books/test/mine.txt")));
+
+    // A second copy under another name is written, and the clash of titles is told.
+    const ImportRun copy = import({fixture.filePath("test.xml")}, fixture.path(), NotesMode::Drop, false, QStringLiteral("copy"));
+    QCOMPARE(copy.status, 0);
+    QVERIFY2(copy.out.contains(QStringLiteral("Books/copy: Test Bible - 3 books, 3 chapters, 4 verses\n"
+                                              "  warning: Books/test has the same title; the program opens only one of the two\n")),
+             qPrintable(copy.out));
 }
 
 void TestImport::failedWriteLeavesNoModule()
