@@ -52,6 +52,8 @@ void TGlOkno::connectHandlers()
     connect(KonDiapPois, &QComboBox::activated, this, guarded(&TGlOkno::KonDiapPoisChange));
     EventHook::onKeyDown(OknoZapPois, guardedKey(&TGlOkno::OknoZapPoisKeyDown));
     connect(Nayti, &QPushButton::clicked, this, guarded(&TGlOkno::NaytiClick));
+    EventHook::onDoubleClick(OblRezPois->viewport(), guarded(&TGlOkno::openSearchResult));
+    EventHook::onKeyDown(OblRezPois, guardedKey(&TGlOkno::searchResultKeyDown));
 
     connect(PerKom, &MultiRowTabStrip::tabChangedByUser, this, guarded(&TGlOkno::PerKomChange));
     EventHook::onDoubleClick(SpisParMest->viewport(), guarded(&TGlOkno::SpisParMestDblClick));

@@ -298,7 +298,9 @@ QWidget* TGlOkno::buildLeftPanel()
     searchLayout->addWidget(RamPois);
 
     OblRezPois = named(new RichTextView(OblElemUprPois), "OblRezPois");
-    OblRezPois->setFont(QFont(QStringLiteral("Times New Roman"), 12));
+    QFont resultsFont(QStringLiteral("Times New Roman"));
+    resultsFont.setPixelSize(16);
+    OblRezPois->setFont(resultsFont);
     OblRezPois->setMinimumHeight(60);
     searchLayout->addWidget(OblRezPois, 1);
     SlovPoiskKomParMes->addPage(OblElemUprPois, SpisIkon->icon(ImageList::Search), QStringLiteral("Поиск"));

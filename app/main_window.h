@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "dictionaries/random_word.h"
 #include "dictionaries/type_ahead.h"
+#include "search/shown_results.h"
 #include "ui/dialog_seam.h"
 
 #include <QMainWindow>
@@ -153,11 +154,15 @@ public:
     void SpisSlovKeyDown(int key);
     QRandomGenerator randomWords = clockSeededGenerator();  // draws the random word
 
-    // Search: search/.
+    // Search: search/search_handlers.cpp; search/result_jump.cpp leads from a result line back
+    // to its place (openSearchResult, on a double click or Enter in OblRezPois).
     void NachDiapPoisChange();
     void KonDiapPoisChange();
     void OknoZapPoisKeyDown(int key);
     void NaytiClick();
+    void openSearchResult();
+    void searchResultKeyDown(int key);
+    ShownResults shownResults;  // what OblRezPois lists, place by place
 
     // Commentaries: commentaries/. Parallel passages: parallel/following_passage.cpp.
     void PerKomChange();

@@ -12,9 +12,4 @@ void TGlOkno::SpisSlovDblClick() {}
 void TGlOkno::SpisSlovKeyDown(int) {}
 void TGlOkno::showRandomWord() {}
 
-// Search.
-void TGlOkno::NachDiapPoisChange() {}
-void TGlOkno::KonDiapPoisChange() {}
-void TGlOkno::OknoZapPoisKeyDown(int) {}
-void TGlOkno::NaytiClick() {}
 

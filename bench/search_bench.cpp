@@ -3,7 +3,16 @@
 // the same files: grep -c -F started from here (in the C locale, its fastest: it folds only
 // Latin letters and its word rule for -w is its own, so its counts differ), and the plain way
 // of searching (each part's markers searched from the start, every line converted on its own).
+// Then the whole click on "Найти" in the real window, until the results are on screen, for a
+// word found on some 25,000 lines and one found on some 400, next to filling the same results
+// in line by line.
 #include "bible_corpus.h"
+
+#include "app/left_pages.h"
+#include "app/main_window.h"
+#include "common/messages.h"
+#include "ui/button_page_control.h"
+#include "ui/rich_text_view.h"
 
 #include "common/cp1251.h"
 #include "common/ini_file.h"
@@ -14,6 +23,11 @@
 #include "search/range_search.h"
 #include "search/search_query.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -33,6 +47,7 @@ constexpr int Runs = 21;
 constexpr int LiteralRuns = 3;
 constexpr double GrepBudget = 1.5;
 constexpr double LiteralFactor = 20.0;
+constexpr int ClickRuns = 9;
 
 struct Case {
     QString query;
@@ -123,12 +138,67 @@ QByteArray options(const Case& c)
     return QByteArray(c.matchCase ? "case counts" : "any case") + (c.wholeWords ? ", whole words" : "");
 }
 
+void writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(toCp1251(text)) < 0)
+        std::abort();
+}
+
+struct ClickCase {
+    Case search;
+    double budgetMs = 0;
+};
+
+// The click on "Найти" as the user makes it, until the view has painted what it shows.
+bool measureClicks(TGlOkno& window)
+{
+    std::printf("\nclick to results in the window (medians of %d runs; line by line: 1 run)\n", ClickRuns);
+    std::printf("%-12s %-26s %7s %9s %11s %12s %9s\n", "query", "options", "found", "click ms", "budget ms",
+                "lines ms", "lines/click");
+    bool within = true;
+    for (const ClickCase& c : {ClickCase{{corpusFrequentWord(), false, true}, 250.0},
+                               ClickCase{{corpusRareWord(), false, false}, 20.0}}) {
+        window.OknoZapPois->setText(c.search.query);
+        window.UchetReg->setChecked(c.search.matchCase);
+        window.SlovaCel->setChecked(c.search.wholeWords);
+        QList<double> times;
+        for (int run = 0; run < ClickRuns; ++run) {
+            times.append(elapsedMs([&] {
+                window.NaytiClick();
+                window.OblRezPois->viewport()->repaint();
+            }));
+        }
+        const double clickMs = median(times);
+        const int found = int(window.shownResults.places.size());
+
+        // The same lines appended one by one, each followed by its empty line.
+        const QStringList lines = window.OblRezPois->toPlainText().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+        const double appendMs = elapsedMs([&] {
+            window.OblRezPois->clear();
+            for (const QString& line : lines) {
+                window.OblRezPois->append(line);
+                window.OblRezPois->append(QString());
+            }
+            window.OblRezPois->viewport()->repaint();
+        });
+        within = within && clickMs <= c.budgetMs;
+        std::printf("%-12s %-26s %7d %9.1f %11.0f %12.1f %9.0f\n", c.search.query.toUtf8().constData(),
+                    options(c.search).constData(), found, clickMs, c.budgetMs, appendMs, appendMs / clickMs);
+    }
+    return within;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     setenv("LC_ALL", "C", 1);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setMessagePresenter([](const ShownMessage& message) { std::printf("message: %s\n", message.text.toUtf8().constData()); });
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -181,5 +251,25 @@ int main()
     }
     std::printf("targets (ours at most %.1f x grep, at least %.0f x faster than the plain way): %s\n", GrepBudget,
                 LiteralFactor, withinTargets ? "met" : "MISSED");
-    return withinTargets ? 0 : 2;
+
+    QString settings = QStringLiteral("[MainWindow]\r\nTop=60\r\nLeft=80\r\nWidth=1000\r\nHeight=700\r\n"
+                                      "State=Normal\r\nPosition=Installed\r\n[Panels]\r\nLeft=300\r\nRight=190\r\n"
+                                      "LeftLower=160\r\nRightLower=170\r\nLeftVisible=Y\r\n[Format]\r\n");
+    for (const char* group : {"Dictionaries", "Books", "Commentaries"}) {
+        settings += QStringLiteral("%1FontType=Times New Roman\r\n%1FontStyle=Normal\r\n%1FontSize=12\r\n"
+                                   "%1FontColor=0\r\n%1BackgroundColor=16777215\r\n")
+                        .arg(QLatin1String(group));
+    }
+    writeFile(programFolder + QStringLiteral("Tiveran.ini"), settings);
+    writeFile(programFolder + QStringLiteral("Journal.rec"), QString());
+    writeFile(programFolder + QStringLiteral("Bkmarks.rec"), QString());
+    QDir::setCurrent(programFolder);
+    TGlOkno window;
+    window.show();
+    QApplication::processEvents();
+    window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
+    QApplication::processEvents();
+    const bool clicksWithin = measureClicks(window);
+    std::printf("targets (click to results within budget): %s\n", clicksWithin ? "met" : "MISSED");
+    return withinTargets && clicksWithin ? 0 : 2;
 }

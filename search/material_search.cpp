@@ -32,7 +32,8 @@ public:
     {
     }
 
-    // Calls found(lineBegin, lineEnd) for each line that holds the query, in text order.
+    // Calls found(lineBegin, lineEnd, matchBegin, matchEnd) for each line that holds the query,
+    // in text order.
     template<typename Found>
     void run(Found found)
     {
@@ -43,9 +44,11 @@ public:
             const qsizetype candidate = anchors.next(from);
             if (candidate >= end_)
                 return;
-            if (matchesAt(candidate)) {
+            qsizetype matchBegin = 0;
+            qsizetype matchEnd = 0;
+            if (matchesAt(candidate, matchBegin, matchEnd)) {
                 const qsizetype lineEnd = endOfLine(candidate);
-                found(startOfLine(candidate, lineStart), lineEnd);
+                found(startOfLine(candidate, lineStart), lineEnd, matchBegin, matchEnd);
                 from = lineEnd + 2;
                 lineStart = from;
             } else {
@@ -100,18 +103,18 @@ private:
     // Whether the query stands in the line with one of its anchor indexes at p. For whole words
     // the line's punctuation is passed over, as if removed, and the query must be bounded by
     // spaces or the line's ends.
-    bool matchesAt(qsizetype p) const
+    bool matchesAt(qsizetype p, qsizetype& matchBegin, qsizetype& matchEnd) const
     {
         if (atLineEnd(p) || atLineStart(p + 1))
             return false;  // p is inside a CR LF
         for (const qsizetype index : query_.anchorIndexes()) {
-            if (matchesAround(p, index))
+            if (matchesAround(p, index, matchBegin, matchEnd))
                 return true;
         }
         return false;
     }
 
-    bool matchesAround(qsizetype p, qsizetype index) const
+    bool matchesAround(qsizetype p, qsizetype index, qsizetype& matchBegin, qsizetype& matchEnd) const
     {
         qsizetype after = p + 1;
         for (qsizetype i = index + 1; i < length_; ++i, ++after) {
@@ -127,6 +130,8 @@ private:
             if (atLineStart(before) || !same(--before, i))
                 return false;
         }
+        matchBegin = before;
+        matchEnd = after;
         if (!query_.wholeWords())
             return true;
         while (skipsForward(after))
@@ -204,7 +209,8 @@ MaterialResults SearchMaterial(const QByteArray& text, const QString& name, cons
     const QByteArray nameBytes = toCp1251(name);
     for (const PartSegment& segment : partSegments(text, parts)) {
         const QByteArray prefix = nameBytes + ' ' + QByteArray::number(segment.part) + " > ";
-        SegmentSearch(text, segment, query).run([&](qsizetype lineBegin, qsizetype lineEnd) {
+        SegmentSearch(text, segment, query).run([&](qsizetype lineBegin, qsizetype lineEnd, qsizetype matchBegin,
+                                                    qsizetype matchEnd) {
             qsizetype from = lineBegin;
             qsizetype to = lineEnd;
             while (from < to && isTrimmed(text[from]))
@@ -215,7 +221,7 @@ MaterialResults SearchMaterial(const QByteArray& text, const QString& name, cons
                 results.block += "\r\n\r\n";
             results.block += prefix;
             results.block.append(text.constData() + from, to - from);
-            results.hits.append({segment.part, lineBegin, lineEnd});
+            results.hits.append({segment.part, lineBegin, lineEnd, matchBegin, matchEnd});
             ++results.count;
         });
     }

@@ -6,12 +6,15 @@
 
 class SearchQuery;
 
-// One found line: the part it was found in and where the line lies in the material's text
-// (before trimming), so a result can lead back to its place.
+// One found line: the part it was found in, where the line lies in the material's text (before
+// trimming) and where the query stands in it (the punctuation passed over included), so a
+// result can lead back to its place.
 struct SearchHit {
     int part = 0;
     qsizetype lineBegin = 0;
     qsizetype lineEnd = 0;
+    qsizetype matchBegin = 0;
+    qsizetype matchEnd = 0;
 };
 
 struct MaterialResults {

@@ -254,77 +254,78 @@ void TestSearch::findsLines_data()
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<bool>("wholeWords");
     QTest::addColumn<QStringList>("found");  // result lines without the material's name
+    QTest::addColumn<QString>("match");       // where the first found line holds the query
 
     const QString lamp = QStringLiteral("<1>\n1 И сказал Бог: да будет свет.\n2 Светильник горел.\n3 свет, и (свет)\n");
     QTest::newRow("свет finds светильник as a substring")
         << lamp << 1 << "свет" << false << false
-        << QStringList{"1 > 1 И сказал Бог: да будет свет.", "1 > 2 Светильник горел.", "1 > 3 свет, и (свет)"};
+        << QStringList{"1 > 1 И сказал Бог: да будет свет.", "1 > 2 Светильник горел.", "1 > 3 свет, и (свет)"} << QStringLiteral("свет");
     QTest::newRow("свет as a whole word: with comma and parentheses, not светильник")
         << lamp << 1 << "свет" << false << true
-        << QStringList{"1 > 1 И сказал Бог: да будет свет.", "1 > 3 свет, и (свет)"};
+        << QStringList{"1 > 1 И сказал Бог: да будет свет.", "1 > 3 свет, и (свет)"} << QStringLiteral("свет");
     QTest::newRow("a query ending in a comma never matches whole words")
-        << lamp << 1 << "свет," << false << true << QStringList{};
+        << lamp << 1 << "свет," << false << true << QStringList{} << QStringLiteral("");
     QTest::newRow("the same query as a substring")
-        << lamp << 1 << "свет," << false << false << QStringList{"1 > 3 свет, и (свет)"};
+        << lamp << 1 << "свет," << false << false << QStringList{"1 > 3 свет, и (свет)"} << QStringLiteral("свет,");
     QTest::newRow("a phrase across removed punctuation")
-        << lamp << 1 << "свет и свет" << false << true << QStringList{"1 > 3 свет, и (свет)"};
+        << lamp << 1 << "свет и свет" << false << true << QStringList{"1 > 3 свет, и (свет)"} << QStringLiteral("свет, и (свет");
     QTest::newRow("guillemets are no word punctuation")
-        << QStringLiteral("<1>\n1 и назвал «свет» днем\n") << 1 << "свет" << false << true << QStringList{};
+        << QStringLiteral("<1>\n1 и назвал «свет» днем\n") << 1 << "свет" << false << true << QStringList{} << QStringLiteral("");
     QTest::newRow("the long dash is no word punctuation")
-        << QStringLiteral("<1>\n1 свет—тьма\n") << 1 << "свет" << false << true << QStringList{};
+        << QStringLiteral("<1>\n1 свет—тьма\n") << 1 << "свет" << false << true << QStringList{} << QStringLiteral("");
 
     const QString lord = QStringLiteral("<1>\n1 Господь\n2 ГОСПОДЬ\n3 господь\n");
     QTest::newRow("letter case not counting") << lord << 1 << "господь" << false << false
-                                              << QStringList{"1 > 1 Господь", "1 > 2 ГОСПОДЬ", "1 > 3 господь"};
-    QTest::newRow("letter case counting") << lord << 1 << "господь" << true << false << QStringList{"1 > 3 господь"};
+                                              << QStringList{"1 > 1 Господь", "1 > 2 ГОСПОДЬ", "1 > 3 господь"} << QStringLiteral("Господь");
+    QTest::newRow("letter case counting") << lord << 1 << "господь" << true << false << QStringList{"1 > 3 господь"} << QStringLiteral("господь");
     QTest::newRow("Ё folds to ё") << QStringLiteral("<1>\nЁЛКА\n") << 1 << "ёлка" << false << true
-                                  << QStringList{"1 > ЁЛКА"};
+                                  << QStringList{"1 > ЁЛКА"} << QStringLiteral("ЁЛКА");
     QTest::newRow("Latin letters fold too") << QStringLiteral("<1>\nThe LORD said\n") << 1 << "lord" << false
-                                            << true << QStringList{"1 > The LORD said"};
+                                            << true << QStringList{"1 > The LORD said"} << QStringLiteral("LORD");
 
     const QString thirteen = QStringLiteral("<12>\n1 а\n<13>\n3 б\n");
     QTest::newRow("digits find marker lines as a substring")
-        << thirteen << 13 << "3" << false << false << QStringList{"13 > <13>", "13 > 3 б"};
+        << thirteen << 13 << "3" << false << false << QStringList{"13 > <13>", "13 > 3 б"} << QStringLiteral("3");
     QTest::newRow("digits never find a marker line as a whole word")
-        << thirteen << 13 << "3" << false << true << QStringList{"13 > 3 б"};
+        << thirteen << 13 << "3" << false << true << QStringList{"13 > 3 б"} << QStringLiteral("3");
 
     const QString who = QStringLiteral("<1>\n1 кто-то пришел\n");
-    QTest::newRow("кто-то is no match for кто") << who << 1 << "кто" << false << true << QStringList{};
+    QTest::newRow("кто-то is no match for кто") << who << 1 << "кто" << false << true << QStringList{} << QStringLiteral("");
     QTest::newRow("кто-то matches ктото") << who << 1 << "ктото" << false << true
-                                          << QStringList{"1 > 1 кто-то пришел"};
+                                          << QStringList{"1 > 1 кто-то пришел"} << QStringLiteral("кто-то");
 
     QTest::newRow("the introductory part is part 0")
         << QStringLiteral("<0>\nПредисловие о свете\n<1>\n1 свет\n") << 1 << "свет" << false << false
-        << QStringList{"0 > Предисловие о свете", "1 > 1 свет"};
+        << QStringList{"0 > Предисловие о свете", "1 > 1 свет"} << QStringLiteral("свет");
     QTest::newRow("a line holding the query twice is one place")
-        << QStringLiteral("<1>\n1 свет и свет\n") << 1 << "свет" << false << false << QStringList{"1 > 1 свет и свет"};
+        << QStringLiteral("<1>\n1 свет и свет\n") << 1 << "свет" << false << false << QStringList{"1 > 1 свет и свет"} << QStringLiteral("свет");
     QTest::newRow("the line is shown trimmed, as written")
         << QStringLiteral("<1>\n \t1 Да будет СВЕТ. \t\n") << 1 << "свет" << false << true
-        << QStringList{"1 > 1 Да будет СВЕТ."};
+        << QStringList{"1 > 1 Да будет СВЕТ."} << QStringLiteral("СВЕТ");
     QTest::newRow("a lone CR or LF stays inside its line")
-        << QStringLiteral("<1>\n1 тьма\rсвет\n") << 1 << "свет" << false << false << QStringList{"1 > 1 тьма\rсвет"};
+        << QStringLiteral("<1>\n1 тьма\rсвет\n") << 1 << "свет" << false << false << QStringList{"1 > 1 тьма\rсвет"} << QStringLiteral("свет");
     QTest::newRow("the last verse keeps its last letter")
         << QStringLiteral("<1>\n1 а\n<2>\n1 да будет свет") << 2 << "свет" << false << true
-        << QStringList{"2 > 1 да будет свет"};
+        << QStringList{"2 > 1 да будет свет"} << QStringLiteral("свет");
     QTest::newRow("a line cut by the next marker")
-        << QStringLiteral("<1>\n1 свет<2>свет\n") << 2 << "свет<2" << false << false << QStringList{};
+        << QStringLiteral("<1>\n1 свет<2>свет\n") << 2 << "свет<2" << false << false << QStringList{} << QStringLiteral("");
     QTest::newRow("a marker later in the text is no end of the last part")
         << QStringLiteral("<1>\n1 свет\n<3>\n1 свет\n") << 1 << "свет" << false << false
-        << QStringList{"1 > 1 свет", "1 > 1 свет"};
+        << QStringList{"1 > 1 свет", "1 > 1 свет"} << QStringLiteral("свет");
     QTest::newRow("the marker after the last part ends it")
-        << QStringLiteral("<1>\n1 свет\n<2>\n1 свет\n") << 1 << "свет" << false << false << QStringList{"1 > 1 свет"};
+        << QStringLiteral("<1>\n1 свет\n<2>\n1 свет\n") << 1 << "свет" << false << false << QStringList{"1 > 1 свет"} << QStringLiteral("свет");
     QTest::newRow("parts without their markers have no text")
-        << QStringLiteral("<1>\n1 свет\n<2>\n1 тьма\n") << 5 << "свет" << false << false << QStringList{"1 > 1 свет"};
+        << QStringLiteral("<1>\n1 свет\n<2>\n1 тьма\n") << 5 << "свет" << false << false << QStringList{"1 > 1 свет"} << QStringLiteral("свет");
     QTest::newRow("a gap in the markers lists no line twice")
         << QStringLiteral("<1>\n1 свет\n<2>\n1 тьма\n<4>\n1 свет\n") << 4 << "свет" << false << false
-        << QStringList{"1 > 1 свет", "4 > 1 свет"};
+        << QStringList{"1 > 1 свет", "4 > 1 свет"} << QStringLiteral("свет");
     QTest::newRow("the marker of part 1 quoted in the text before it")
         << QStringLiteral("<0>\nсм. <1>\nсвет\n<1>\nсвет\n") << 1 << "свет" << false << false
-        << QStringList{"1 > свет", "1 > свет"};
-    QTest::newRow("no parts") << QStringLiteral("<1>\nсвет\n") << -1 << "свет" << false << false << QStringList{};
+        << QStringList{"1 > свет", "1 > свет"} << QStringLiteral("свет");
+    QTest::newRow("no parts") << QStringLiteral("<1>\nсвет\n") << -1 << "свет" << false << false << QStringList{} << QStringLiteral("");
     QTest::newRow("Parts above the largest part number")
         << QStringLiteral("<9999>\nсвет\n<10000>\nсвет\n") << 12000 << "свет" << false << false
-        << QStringList{"9999 > свет"};
+        << QStringList{"9999 > свет"} << QStringLiteral("свет");
 }
 
 void TestSearch::findsLines()
@@ -335,13 +336,19 @@ void TestSearch::findsLines()
     QFETCH(bool, matchCase);
     QFETCH(bool, wholeWords);
     QFETCH(QStringList, found);
+    QFETCH(QString, match);
 
-    const MaterialResults results = SearchMaterial(crlf(text), QStringLiteral("Бытие"), SearchQuery(query, matchCase, wholeWords), parts);
+    const QByteArray bytes = crlf(text);
+    const MaterialResults results = SearchMaterial(bytes, QStringLiteral("Бытие"), SearchQuery(query, matchCase, wholeWords), parts);
     QStringList expected;
     for (const QString& line : found)
         expected.append(QStringLiteral("Бытие ") + line);
     QCOMPARE(fromCp1251(results.block), expected.join(QLatin1String("\r\n\r\n")));
     QCOMPARE(results.count, int(found.size()));
+    if (!results.hits.isEmpty()) {
+        const SearchHit& first = results.hits.front();
+        QCOMPARE(fromCp1251(bytes.mid(first.matchBegin, first.matchEnd - first.matchBegin)), match);
+    }
 }
 
 void TestSearch::queriesThatFindNothing_data()

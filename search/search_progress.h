@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+
+// The progress bar that lies over a status panel while a search runs, from 0 to the number of
+// materials, advanced once per material. The search runs without the event loop, so the bar is
+// drawn from here, though at most every few hundredths of a second: a search of a few
+// milliseconds would otherwise spend half its time drawing.
+class SearchProgress final {
+public:
+    SearchProgress(QStatusBar* bar, const QLabel* panel, int materials);
+    ~SearchProgress();
+    SearchProgress(const SearchProgress&) = delete;
+    SearchProgress& operator=(const SearchProgress&) = delete;
+
+    void advance();
+
+private:
+    QProgressBar* progress_ = nullptr;
+    QElapsedTimer sinceDrawn_;
+};
