@@ -1,7 +1,7 @@
 # Installs the program like any desktop program and packs the installed tree into a .deb.
 # The program looks for its sample library at ../share/tiveran/sample from its own binary
 # (app/program_folder.cpp), so the two destinations below go together.
-install(TARGETS tiveran RUNTIME DESTINATION bin)
+install(TARGETS tiveran tiveran-import RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/ DESTINATION share/tiveran/sample
         PATTERN README.md EXCLUDE)
 

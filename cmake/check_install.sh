@@ -18,6 +18,8 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 share=$prefix/share
 
 [ -x "$prefix/bin/tiveran" ] || fail "no bin/tiveran"
+[ -x "$prefix/bin/tiveran-import" ] || fail "no bin/tiveran-import"
+"$prefix/bin/tiveran-import" --help | grep -q -- '--to' || fail "tiveran-import --help names no --to"
 for entry in Books Dic Comment Parallel Tiveran.ini Journal.rec Bkmarks.rec Tiveran.htm; do
   [ -e "$share/tiveran/sample/$entry" ] || fail "no $entry in share/tiveran/sample"
 done
@@ -54,8 +56,10 @@ done
 cpack --config "$build_dir/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/deb/tiveran_*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6core6 libqt6widgets6 libqt6svg6; do
+for package in libqt6core6 libqt6widgets6 libqt6svg6 libsword; do
   [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
-[[ $(dpkg-deb --contents "$deb") == *" ./usr/bin/tiveran"$'\n'* ]] || fail "no /usr/bin/tiveran in the package"
+contents=$(dpkg-deb --contents "$deb")
+[[ $contents == *" ./usr/bin/tiveran"$'\n'* ]] || fail "no /usr/bin/tiveran in the package"
+[[ $contents == *" ./usr/bin/tiveran-import"$'\n'* ]] || fail "no /usr/bin/tiveran-import in the package"
 echo "check_install: installed tree and $(basename "$deb") are sound"
