@@ -1,10 +1,14 @@
 // TGlOkno: the layout of every control, the tree-change attachment and FormPaint.
 #include "app/main_window.h"
 
+#include "app/accessible_names.h"
 #include "common/handler_guard.h"
 #include "reader/picture_viewer.h"
 #include "ui/button_page_control.h"
+#include "ui/hover_tab_widget.h"
 #include "ui/image_list.h"
+#include "ui/long_entry_delegate.h"
+#include "ui/lined_tree_widget.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
@@ -60,6 +64,7 @@ QListWidget* greyList(QWidget* parent, const char* name)
     auto* list = named(new QListWidget(parent), name);
     setGreyBackground(list);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setItemDelegate(new LongEntryDelegate(list));
     return list;
 }
 
@@ -114,6 +119,8 @@ TGlOkno::TGlOkno(QWidget* parent) : QMainWindow(parent)
     mainSplitter->handle(1)->setObjectName(QStringLiteral("SHirLevPan"));
     mainSplitter->handle(2)->setObjectName(QStringLiteral("SHirPravPan"));
     setCentralWidget(mainSplitter);
+    nameControls(*this);
+    orderTabFocus(*this);
 
     connectHandlers();
     runGuarded([this] { FormCreate(); });
@@ -221,6 +228,7 @@ QWidget* TGlOkno::buildLeftPanel()
 {
     LevPan = named(new QFrame(this), "LevPan");
     LevPan->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    LevPan->setLineWidth(2);
     LevPan->setMinimumWidth(218);
     auto* outer = new QVBoxLayout(LevPan);
     outer->setContentsMargins(5, 8, 5, 5);
@@ -241,6 +249,7 @@ QWidget* TGlOkno::buildLeftPanel()
     lower->setContentsMargins(0, 0, 0, 0);
     lower->setSpacing(2);
     SpisSlov = greyList(LevNizhPan, "SpisSlov");
+    SpisSlov->setUniformItemSizes(true);  // one item height for 100,000 headwords: no per-item layout
     OknoZapSlov = named(new QLineEdit(LevNizhPan), "OknoZapSlov");
     OknoZapSlov->setToolTip(QStringLiteral("Окно ввода слова для поиска"));
     OknoZapSlov->setFixedHeight(21);
@@ -378,15 +387,15 @@ QWidget* TGlOkno::buildRightPanel()
 
     PanNavig = named(new QFrame, "PanNavig");
     PanNavig->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanNavig->setLineWidth(2);
     auto* navigation = new QGridLayout(PanNavig);
     navigation->setContentsMargins(6, 6, 6, 6);
     navigation->setHorizontalSpacing(3);
     navigation->setVerticalSpacing(4);
-    DrevPredKnig = named(new QTreeWidget(PanNavig), "DrevPredKnig");
+    DrevPredKnig = named(new LinedTreeWidget(PanNavig), "DrevPredKnig");
     DrevPredKnig->setHeaderHidden(true);
     DrevPredKnig->setColumnCount(1);
     DrevPredKnig->setIndentation(19);
-    DrevPredKnig->setRootIsDecorated(false);
     DrevPredKnig->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DrevPredKnig->setIconSize(QSize(16, 16));
     DrevPredKnig->setMinimumHeight(30);
@@ -405,7 +414,7 @@ QWidget* TGlOkno::buildRightPanel()
     navigation->setColumnStretch(0, 1);
     navigation->setRowStretch(0, 1);
 
-    ZHurZak = named(new QTabWidget, "ZHurZak");
+    ZHurZak = named(new HoverTabWidget, "ZHurZak");
     ZHurZak->setTabPosition(QTabWidget::East);
     ZHurZak->setMinimumHeight(60);
     OblElemUprZHur = named(new QWidget, "OblElemUprZHur");
@@ -450,6 +459,7 @@ QWidget* TGlOkno::buildRightPanel()
 
     PanVybStih = named(new QFrame(PravPan), "PanVybStih");
     PanVybStih->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    PanVybStih->setLineWidth(2);
     PanVybStih->setAutoFillBackground(true);
     PanVybStih->resize(57, 37);
     SpisStih = dropDownList(PanVybStih, "SpisStih");

@@ -1,5 +1,5 @@
 // Inputs that once cost minutes or gigabytes, each timed in the real window next to an ordinary
-// input of the same size: a megabyte part without a space, a 50 MB journal label and a 200 MB
+// input of the same size: a 0.9 MB part without a space, a 50 MB journal label and a 200 MB
 // descriptor.
 #include "bench_support.h"
 
@@ -8,7 +8,9 @@
 #include "ui/rich_text_view.h"
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -16,11 +18,17 @@
 namespace {
 
 constexpr int Runs = 5;
-constexpr qsizetype PartLength = 1'000'000;
+// Within the book text cap, with the next part's marker.
+constexpr qsizetype PartLength = 900'000;
 
 const QString Settings = QStringLiteral(
     "[MainWindow]\nTop=50\nLeft=50\nWidth=900\nHeight=640\nState=Normal\nPosition=Installed\n"
-    "[Panels]\nLeft=218\nRight=168\nLeftLower=124\nRightLower=148\nLeftVisible=Y\n");
+    "[Panels]\nLeft=218\nRight=168\nLeftLower=124\nRightLower=148\nLeftVisible=Y\n"
+    "[Format]\nDictionariesFontType=Times New Roman\nDictionariesFontStyle=Normal\nDictionariesFontSize=12\n"
+    "DictionariesFontColor=0\nDictionariesBackgroundColor=16777215\nBooksFontType=Times New Roman\n"
+    "BooksFontStyle=Normal\nBooksFontSize=12\nBooksFontColor=0\nBooksBackgroundColor=16777215\n"
+    "CommentariesFontType=Times New Roman\nCommentariesFontStyle=Normal\nCommentariesFontSize=12\n"
+    "CommentariesFontColor=0\nCommentariesBackgroundColor=16777215\n");
 
 // A program folder with one module whose material 1 has the given part 1 and a short part 2.
 void writeLibrary(const QString& root, const QByteArray& part, const QByteArray& descriptorPadding,
@@ -71,6 +79,8 @@ double showPartMs(const QString& root)
         window.SpisCHasMatChange();
         window.SpisCHasMat->setCurrentIndex(0);
         window.SpisCHasMatChange();
+        // The view lays a long text out bit by bit; the whole of it is what the user waits for.
+        window.OblTekKnig->document()->documentLayout()->documentSize();
         QApplication::processEvents();
     });
 }
@@ -85,6 +95,7 @@ void report(const char* what, double ours, const char* reference, double theirs)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;
     const QString words = dir.path() + QStringLiteral("/words/");
     const QString unbroken = dir.path() + QStringLiteral("/unbroken/");
@@ -102,10 +113,10 @@ int main(int argc, char* argv[])
     writeLibrary(dir.path() + QStringLiteral("/plain/"), "short part", {}, "x=Книга>Текст>2\r\n");
 
     std::printf("long inputs, each against an ordinary input (median of %d runs)\n", Runs);
-    report("1 MB part without a space, shown", showPartMs(unbroken), "1 MB part of words", showPartMs(words));
+    report("0.9 MB part without a space, shown", showPartMs(unbroken), "0.9 MB part of words", showPartMs(words));
     report("start with a 50 MB journal label", startMs(label), "start with a short label",
            startMs(dir.path() + QStringLiteral("/plain/")));
-    report("chapter with a 200 MB descriptor", showPartMs(descriptor), "chapter, ordinary descriptor",
-           showPartMs(dir.path() + QStringLiteral("/plain/")));
+    report("start with a 200 MB descriptor", startMs(descriptor), "start, ordinary descriptor",
+           startMs(dir.path() + QStringLiteral("/plain/")));
     return 0;
 }

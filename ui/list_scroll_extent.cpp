@@ -1,14 +1,9 @@
 #include "ui/list_scroll_extent.h"
 
+#include "ui/long_entry_delegate.h"
+
 #include <QFontMetrics>
 #include <QListWidget>
-
-namespace {
-
-// Wider than any list is shown; measuring a longer entry whole would cost time that grows with it.
-constexpr qsizetype MeasuredLength = 500;
-
-} // namespace
 
 void fitScrollExtentToEntries(QListWidget* list)
 {
@@ -19,6 +14,6 @@ void fitScrollExtentToEntries(QListWidget* list)
     const QFontMetrics metrics(list->font());
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
-        widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text().left(MeasuredLength)));
+        widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text().left(ShownEntryLength)));
     list->setGridSize(QSize(widest + 10, list->sizeHintForRow(0)));
 }

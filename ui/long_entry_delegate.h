@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Lists show and measure at most this many characters of an entry. An entry can be as long as
+// the file it came from (a damaged journal line of many megabytes); laying all of it out at
+// every paint would freeze the window, and no list is wide enough to show more.
+inline constexpr qsizetype ShownEntryLength = 500;
+
+// Draws and sizes an entry by its first ShownEntryLength characters; the entry's text itself
+// stays whole, so lookups by label see what the file holds.
+class LongEntryDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
