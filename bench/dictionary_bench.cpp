@@ -1,16 +1,25 @@
 // Dictionaries on a generated module of 100,000 headwords: one keystroke of the search as you
-// type against the literal scan that folds every headword on every keystroke, and one article
+// type against the literal scan that folds every headword on every keystroke; one article
 // lookup (file read included) in a 4 MB Articles.txt and in one over the size limit, against a
-// plain read of the same file.
+// plain read of the same file; and the change of dictionary tab in the real window, to a filled
+// and laid-out list, against a plain list filled entry by entry from the same lines.
+#include "app/main_window.h"
 #include "common/cp1251.h"
 #include "common/text_case.h"
 #include "dictionaries/article_lookup.h"
 #include "dictionaries/type_ahead.h"
+#include "dictionaries/word_list.h"
+#include "records/record_file.h"
+#include "ui/multi_row_tab_strip.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
+#include <QListWidget>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -38,6 +47,7 @@ double medianMs(const std::function<void()>& run)
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
+    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         std::abort();
@@ -179,10 +189,87 @@ void benchLookup(const QString& folder, qint64 size, const char* label)
         std::printf("\n");
 }
 
+QByteArray crlfLines(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += toCp1251(line) + "\r\n";
+    return bytes;
+}
+
+// A large and a small dictionary; every timed run changes from the small one to the large one,
+// until the list is laid out and can be scrolled.
+void benchTabChange(const QString& root, QRandomGenerator& random)
+{
+    const QStringList words = generateHeadwords(random);
+    writeFile(root + QStringLiteral("Dic/big/big.ini"), toCp1251(QStringLiteral("[Data]\r\nTitle=Большой\r\n")));
+    writeFile(root + QStringLiteral("Dic/big/Words.txt"), crlfLines(words));
+    QByteArray articles;
+    for (const QString& word : words)
+        articles += '#' + toCp1251(word) + "\r\nстатья\r\n";
+    writeFile(root + QStringLiteral("Dic/big/Articles.txt"), articles);
+    writeFile(root + QStringLiteral("Dic/small/small.ini"), toCp1251(QStringLiteral("[Data]\r\nTitle=Малый\r\n")));
+    writeFile(root + QStringLiteral("Dic/small/Words.txt"), "a\r\n");
+    writeFile(root + QStringLiteral("Dic/small/Articles.txt"), "#a\r\n");
+    QByteArray settings = "[MainWindow]\r\nTop=60\r\nLeft=80\r\nWidth=900\r\nHeight=640\r\n[Panels]\r\nLeft=230\r\n"
+                          "Right=190\r\nLeftLower=160\r\nRightLower=170\r\nLeftVisible=Y\r\n[Format]\r\n";
+    for (const char* group : {"Dictionaries", "Books", "Commentaries"}) {
+        settings += QByteArray(group) + "FontType=Times New Roman\r\n" + group + "FontSize=12\r\n" + group +
+                    "FontColor=0\r\n" + group + "BackgroundColor=16777215\r\n";
+    }
+    writeFile(root + QStringLiteral("Tiveran.ini"), settings);
+    writeFile(root + JournalFileName, {});
+    writeFile(root + BookmarkFileName, {});
+    QDir::setCurrent(root);
+
+    TGlOkno window;
+    window.show();
+    QCoreApplication::processEvents();
+    const int big = window.PerSlov->indexOfCaption(QStringLiteral("Большой"));
+    const int small = window.PerSlov->indexOfCaption(QStringLiteral("Малый"));
+    const auto change = [&window](int tab) {
+        window.PerSlov->setCurrentIndex(tab);
+        window.PerSlovChange();
+        QCoreApplication::processEvents();
+    };
+    QList<double> times;
+    for (int i = 0; i < Runs; ++i) {
+        change(small);
+        QElapsedTimer timer;
+        timer.start();
+        change(big);
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+        if (window.SpisSlov->count() != Headwords || window.SpisSlov->verticalScrollBar()->maximum() <= 0)
+            std::abort();
+    }
+    std::sort(times.begin(), times.end());
+    const double total = times[Runs / 2];
+
+    const QString wordsPath = root + QStringLiteral("Dic/big/Words.txt");
+    QListWidget plain;
+    plain.resize(window.SpisSlov->size());
+    plain.show();
+    const double reference = medianMs([&] {
+        plain.clear();
+        QCoreApplication::processEvents();
+        for (const QString& word : readWordList(wordsPath))
+            plain.addItem(word);
+        QCoreApplication::processEvents();
+        if (plain.verticalScrollBar()->maximum() <= 0)
+            std::abort();
+    });
+    std::printf("change of dictionary tab, %d headwords, list laid out\n", Headwords);
+    std::printf("  whole change:                   %8.3f ms   plain list filled entry by entry %8.3f ms   ratio %.2f\n",
+                total, reference, total / reference);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QRandomGenerator random(12);
     benchTypeAhead(random);
@@ -192,5 +279,10 @@ int main()
         return 1;
     benchLookup(dir.path(), 4000000, "4 MB file");
     benchLookup(dir.path(), 6000000, "6 MB file, over the size limit");
+
+    QTemporaryDir programFolder;
+    if (!programFolder.isValid())
+        return 1;
+    benchTabChange(programFolder.path() + QLatin1Char('/'), random);
     return 0;
 }
