@@ -6,15 +6,23 @@
 #include <QList>
 #include <QString>
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 // Byte that cuts a fuzz input into fields, so that the mutator grows, shrinks and drops each
 // field on its own and a seed shows its parts.
 inline constexpr char FieldSeparator = '\x1f';
 
 // The fields of an input in order. A field that is not there reads as empty; rest() takes
-// everything left, separators included.
+// everything left, separators included. Each field is a copy in a buffer of exactly its size,
+// so that AddressSanitizer catches a read even one byte past its end; the fields live as long
+// as this object.
 class FuzzFields final {
 public:
     explicit FuzzFields(const QByteArray& input) : input_(input) {}
+    FuzzFields(const FuzzFields&) = delete;
+    FuzzFields& operator=(const FuzzFields&) = delete;
 
     QByteArray next()
     {
@@ -23,14 +31,14 @@ public:
         qsizetype end = input_.indexOf(FieldSeparator, pos_);
         if (end < 0)
             end = input_.size();
-        const QByteArray field = input_.mid(pos_, end - pos_);
+        const QByteArray field = exactCopy(pos_, end - pos_);
         pos_ = end + 1;
         return field;
     }
 
     QByteArray rest()
     {
-        const QByteArray all = pos_ < input_.size() ? input_.mid(pos_) : QByteArray();
+        const QByteArray all = pos_ < input_.size() ? exactCopy(pos_, input_.size() - pos_) : QByteArray();
         pos_ = input_.size();
         return all;
     }
@@ -43,8 +51,18 @@ public:
     }
 
 private:
+    QByteArray exactCopy(qsizetype from, qsizetype size)
+    {
+        if (size == 0)
+            return {};
+        buffers_.push_back(std::make_unique<char[]>(std::size_t(size)));
+        std::memcpy(buffers_.back().get(), input_.constData() + from, std::size_t(size));
+        return QByteArray::fromRawData(buffers_.back().get(), size);
+    }
+
     QByteArray input_;
     qsizetype pos_ = 0;
+    std::vector<std::unique_ptr<char[]>> buffers_;
 };
 
 inline QByteArray joinFields(const QList<QByteArray>& fields)

@@ -14,12 +14,14 @@
 
 #include <QStringList>
 
+#include <cstring>
+
 namespace {
 
 qsizetype plainFind(const QByteArray& text, const QByteArray& needle)
 {
     for (qsizetype at = 0; at + needle.size() <= text.size(); ++at) {
-        if (text.sliced(at, needle.size()) == needle)
+        if (std::memcmp(text.constData() + at, needle.constData(), std::size_t(needle.size())) == 0)
             return at;
     }
     return -1;

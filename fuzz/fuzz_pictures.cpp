@@ -46,7 +46,8 @@ void fuzzOneInput(const QByteArray& input)
         return;
     const QString name = QStringLiteral("picture.") + Extensions[quint8(input[0]) % Extensions.size()];
     try {
-        const QImage image = decodePicture(input.mid(1), name, name);
+        // The file's last byte is the input's last one, so a read past it is caught.
+        const QImage image = decodePicture(QByteArray::fromRawData(input.constData() + 1, input.size() - 1), name, name);
         FUZZ_CHECK(!image.isNull());
         FUZZ_CHECK(image.width() <= MaxPictureSide && image.height() <= MaxPictureSide);
         FUZZ_CHECK(qint64(image.width()) * image.height() <= MaxPicturePixels);
