@@ -40,15 +40,21 @@ int linesOf(const QTextBlock& block)
 
 constexpr qsizetype MaxRunWithoutSpace = 1000;
 
-qsizetype longestRunWithoutSpace(const QString& text)
+bool isSpace(QChar c)
 {
-    qsizetype longest = 0;
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\n' || u == u'\r' || u == u'\t' || (u > 0x7f && c.isSpace());
+}
+
+bool hasLongRunWithoutSpace(const QString& text)
+{
     qsizetype run = 0;
     for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        longest = qMax(longest, run);
+        run = isSpace(c) ? 0 : run + 1;
+        if (run > MaxRunWithoutSpace)
+            return true;
     }
-    return longest;
+    return false;
 }
 
 } // namespace
@@ -75,8 +81,7 @@ void RichTextView::replaceText(const QString& text)
     // Qt looks for a word boundary from each line's start to the end of the run of letters, so a
     // run without one costs time that grows with the square of its length (a megabyte of it,
     // minutes). A text holding such a run wraps anywhere; every other text wraps between words.
-    setWordWrapMode(longestRunWithoutSpace(text) > MaxRunWithoutSpace ? QTextOption::WrapAnywhere
-                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setWordWrapMode(hasLongRunWithoutSpace(text) ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     setPlainText(text);
 }
 
