@@ -29,16 +29,6 @@ int findVerseNumber(const QTextDocument* document, const QString& verse)
     return found.isNull() ? -1 : found.selectionStart();
 }
 
-// Scrolling to the end first and then back by the least amount leaves the line holding
-// `position` at the top, or the view at the end when it lies within the last screenful.
-void bringToTop(RichTextView* view, int position)
-{
-    view->setCaret(view->lineStart(view->lineCount() - 1));
-    view->scrollCaretIntoView();
-    view->setCaret(position);
-    view->scrollCaretIntoView();
-}
-
 } // namespace
 
 void TGlOkno::SpisStihChange()
@@ -57,7 +47,7 @@ void TGlOkno::SpisStihChange()
     const int position = findVerseNumber(OblTekKnig->document(), verse);
     OblTekKnig->setFocus();
     if (position >= 0) {
-        bringToTop(OblTekKnig, position);
+        OblTekKnig->bringToTop(position);
     } else {
         OblTekKnig->setCaret(0);
         OblTekKnig->scrollCaretIntoView();

@@ -76,10 +76,7 @@ void showBookmarkText(RichTextView* view, const QString& text)
         showInformation(QStringLiteral("Текст закладки в этой главе не найден."));
         return;
     }
-    view->setCaret(view->lineStart(view->lineCount() - 1));
-    view->scrollCaretIntoView();
-    view->selectRange(found, int(text.size()));
-    view->scrollCaretIntoView();
+    view->bringToTop(found, int(text.size()));
 }
 
 } // namespace

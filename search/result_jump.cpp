@@ -55,16 +55,6 @@ std::optional<LineOnScreen> findLineAgain(const QString& path, const QString& la
                         fromCp1251(text.mid(hit.matchBegin, hit.matchEnd - hit.matchBegin))};
 }
 
-// Scrolling to the end first and then back by the least amount leaves the line holding
-// `position` at the top, or the view at the end when it lies within the last screenful.
-void bringToTop(RichTextView* view, int position)
-{
-    view->setCaret(view->lineStart(view->lineCount() - 1));
-    view->scrollCaretIntoView();
-    view->setCaret(position);
-    view->scrollCaretIntoView();
-}
-
 } // namespace
 
 void TGlOkno::openSearchResult()
@@ -106,7 +96,7 @@ void TGlOkno::openSearchResult()
         findLineAgain(materialTextPath(state.ProgramFolder, book, place.material), label, place.hit, resultLine);
     const QTextBlock block = OblTekKnig->document()->findBlockByNumber(found ? found->line : 0);
     OblTekKnig->setFocus();
-    bringToTop(OblTekKnig, block.isValid() ? block.position() : 0);
+    OblTekKnig->bringToTop(block.isValid() ? block.position() : 0);
     if (!found || !block.isValid())
         return;
     // Picture links lose their marks on screen, so the query may stand further left there.

@@ -284,3 +284,11 @@ void RichTextView::scrollCaretIntoView()
 {
     ensureCursorVisible();
 }
+
+void RichTextView::bringToTop(int start, int length)
+{
+    setCaret(lineStart(lineCount() - 1));
+    scrollCaretIntoView();
+    selectRange(start, length);
+    scrollCaretIntoView();
+}

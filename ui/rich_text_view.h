@@ -71,6 +71,10 @@ public:
     int lineStart(int line) const;
     int lineOfPosition(int position) const;
     void scrollCaretIntoView();
+    // Selects [start, start + length) with the line holding it at the top of the view, or the
+    // view at its end when that line lies within the last screenful: the view is scrolled to its
+    // end first, then back by the least amount.
+    void bringToTop(int start, int length = 0);
 
 private:
     int clamped(int position) const;
