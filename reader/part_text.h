@@ -21,6 +21,8 @@ public:
     const QByteArray& text() const { return text_; }
     // Offset of the first occurrence of `marker` in the text, or -1.
     qsizetype firstOffset(const QString& marker) const;
+    // Offset of the first "<part>" (the number written without leading zeros), or -1.
+    qsizetype firstOffsetOfPart(int part) const;
 
 private:
     QByteArray text_;

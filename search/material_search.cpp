@@ -2,6 +2,7 @@
 
 #include "common/cp1251.h"
 #include "reader/book_module.h"
+#include "reader/part_text.h"
 #include "search/anchor_scan.h"
 #include "search/search_query.h"
 
@@ -150,32 +151,6 @@ private:
     qsizetype length_;
 };
 
-// The first offsets of the markers "<0>" to "<limit>", or -1. Every "<" is found by memchr and
-// looked at once: an occurrence of "<k>" is a "<" followed by exactly the digits of k and ">",
-// so reading the digit run after each "<" finds the first occurrence of every marker.
-QList<qsizetype> firstMarkerOffsets(const QByteArray& text, int limit)
-{
-    QList<qsizetype> first(limit + 1, -1);
-    const char* t = text.constData();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (const void* hit = std::memchr(t + i, '<', size_t(n - i))) {
-        i = static_cast<const char*>(hit) - t;
-        qsizetype end = i + 1;
-        qint64 number = 0;
-        while (end < n && t[end] >= '0' && t[end] <= '9' && end - i <= 6)
-            number = number * 10 + (t[end++] - '0');
-        const qsizetype digits = end - i - 1;
-        const bool canonical = digits == 1 || (digits > 1 && t[i + 1] != '0');
-        if (end < n && t[end] == '>' && canonical && number <= limit && first[number] < 0)
-            first[number] = i;
-        i = end;
-        if (i >= n)
-            break;
-    }
-    return first;
-}
-
 bool isTrimmed(char c)
 {
     return std::uint8_t(c) <= 32;
@@ -189,10 +164,11 @@ QList<PartSegment> partSegments(const QByteArray& text, int parts)
     const int last = qMin(parts, MaxPartNumber);
     if (last < 0)
         return segments;
-    const QList<qsizetype> first = firstMarkerOffsets(text, last + 1);
+    const MarkerIndex markers(text);
+    qsizetype next = markers.firstOffsetOfPart(0);
     for (int part = 0; part <= last; ++part) {
-        const qsizetype own = first[part];
-        const qsizetype next = first[part + 1];
+        const qsizetype own = next;
+        next = markers.firstOffsetOfPart(part + 1);
         if (own >= 0 && next > own)
             segments.append({part, own, next});
         else if (own >= 0 && next < 0 && part == last)
