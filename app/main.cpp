@@ -9,7 +9,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ТИВЕРАН в. 1.0"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ТИВЕРАН в. 1.0"));
     installMessageBoxPresenter();
     QApplication::setDesktopFileName(QStringLiteral("tiveran"));
     if (!enterProgramFolder(QApplication::arguments().mid(1)))

@@ -2,21 +2,35 @@
 #include "settings_samples.h"
 #include "window_session.h"
 
+#include "app/left_pages.h"
 #include "app/main_window.h"
 #include "app/settings_file.h"
 #include "app/text_format.h"
 #include "common/cp1251.h"
 #include "common/ini_file.h"
+#include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QFrame>
 #include <QLineEdit>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
@@ -61,6 +75,16 @@ private Q_SLOTS:
     void restoredPlacementStaysOnTheScreen_data();
     void restoredPlacementStaysOnTheScreen();
     void staleTemporariesAreRemovedAtStart();
+
+    // Screen readers and the keyboard.
+    void controlsHaveRussianNames();
+    void bookTabPressActsAsClick();
+    void pageButtonPressSwitchesPage_data();
+    void pageButtonPressSwitchesPage();
+    void tabWalksEachPanelInOrder_data();
+    void tabWalksEachPanelInOrder();
+    void focusIsVisibleOnEveryControl_data();
+    void focusIsVisibleOnEveryControl();
 };
 
 void TestAppWindow::everyNamedControlExists()
@@ -553,6 +577,287 @@ void TestAppWindow::staleTemporariesAreRemovedAtStart()
         QVERIFY2(!QFileInfo::exists(fixture.filePath(name)), qPrintable(name));
     for (const QString& name : kept)
         QVERIFY2(QFileInfo::exists(fixture.filePath(name)), qPrintable(name));
+}
+
+namespace {
+
+// Two book modules: a canonical Bible with an introduction and Genesis, and a New Testament that
+// is not marked canonical.
+void writeTwoBooks(const FixtureFolder& fixture)
+{
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    fixture.writeBookModule(QStringLiteral("bible"),
+                            QStringLiteral("[Data]\nTitle=Библия\nCanonicalBible=Y\n"
+                                           "[0]\nName=Введение\nParts=1\n[1]\nName=Бытие\nParts=2\nNumber=01\n"),
+                            {{"00.txt", "<1>\nО книге\n"},
+                             {"01.txt", "<1>\n1 В начале сотворил Бог небо и землю.\n<2>\n1 Так совершены небо и земля.\n"}});
+    fixture.writeBookModule(QStringLiteral("nt"), QStringLiteral("[Data]\nTitle=Новый Завет\n[0]\nName=Матфей\nParts=1\n"),
+                            {{"00.txt", "<1>\nРодословие Иисуса Христа\n"}});
+}
+
+QAccessibleInterface* pageTabNamed(QWidget* control, const QString& name)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(control);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* tab = list->child(i);
+        if (tab->role() == QAccessible::PageTab && tab->text(QAccessible::Name) == name)
+            return tab;
+    }
+    return nullptr;
+}
+
+// Controls by their object name; the page buttons have none and go by caption, the journal and
+// bookmark tabs by their page control's name.
+QString focusName(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return QStringLiteral("(nothing)");
+    if (qobject_cast<const QTabBar*>(widget))
+        return widget->parentWidget()->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && widget->objectName().isEmpty())
+        return button->text();
+    return widget->objectName();
+}
+
+QWidget* widgetNamed(TGlOkno& window, const QString& name)
+{
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (focusName(widget) == name && widget->focusPolicy() != Qt::NoFocus)
+            return widget;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TestAppWindow::controlsHaveRussianNames()
+{
+    FixtureFolder fixture;
+    writeTwoBooks(fixture);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+
+    const QList<std::pair<QWidget*, QString>> named = {
+        {window.OblTekKnig, "Текст книги"},          {window.OblSlovStat, "Статья словаря"},
+        {window.OblRezPois, "Результаты поиска"},    {window.OblKom, "Комментарий"},
+        {window.PerKnig, "Вкладки книг"},            {window.PerSlov, "Вкладки словарей"},
+        {window.PerKom, "Вкладки комментариев"},     {window.SlovPoiskKomParMes, "Страницы левой панели"},
+        {window.ZHurZak, "Журнал и закладки"},       {window.SpisSlov, "Слова словаря"},
+        {window.OknoZapSlov, "Слово для поиска в словаре"},
+        {window.OknoZapPois, "Слова для поиска"},    {window.SlovaCel, "Слова целиком"},
+        {window.UchetReg, "С учетом регистра"},      {window.Nayti, "Найти"},
+        {window.SpisParMest, "Параллельные места"},  {window.DrevPredKnig, "Содержание книги"},
+        {window.VybStih, "Панель выбора стихов"},
+        {window.SpisZHurZapis, "Журнал"},            {window.OknoVvImenZak, "Имя закладки"},
+        {window.SozZak, "Добавить закладку"},        {window.UdalZak, "Удалить закладку"},
+        {window.SpisZak, "Закладки"},                {window.OblProkIzob, "Просмотр рисунка"},
+        {window.OblPokIzob, "Рисунок"},              {window.ZakIzob, "Закрыть рисунок"},
+        {window.statusPanels[0], "Количество слов в словаре"},
+        {window.statusPanels[1], "Ход поиска и число найденных мест"},
+        {window.statusPanels[2], "Свободная панель строки состояния"},
+    };
+    for (const auto& [widget, name] : named) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(control, qPrintable(widget->objectName()));
+        QCOMPARE(control->text(QAccessible::Name), name);
+    }
+    // On Linux Qt names a drop-down by its current entry; what the list is goes first in the
+    // description.
+    const QList<std::pair<QComboBox*, QString>> dropDowns = {
+        {window.NachDiapPois, "Начало диапазона поиска"}, {window.KonDiapPois, "Конец диапазона поиска"},
+        {window.SpisMatKnig, "Список книг"},             {window.SpisCHasMat, "Список глав"},
+        {window.SpisStih, "Список стихов"},
+    };
+    for (const auto& [list, name] : dropDowns) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(control->role(), QAccessible::ComboBox);
+        QVERIFY2(control->text(QAccessible::Description).startsWith(name), qPrintable(list->objectName()));
+        QCOMPARE(list->accessibleName(), name);
+    }
+    // Where Enter does more than the name tells, the description says it.
+    for (QWidget* widget : std::initializer_list<QWidget*>{window.SpisSlov, window.OknoZapSlov, window.OknoZapPois,
+                                                           window.SpisParMest, window.DrevPredKnig, window.SpisZHurZapis,
+                                                           window.OknoVvImenZak, window.SpisZak}) {
+        const QString description = QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+        QVERIFY2(description.contains(QStringLiteral("Enter")), qPrintable(widget->objectName()));
+    }
+}
+
+// Pressing a book tab through the accessibility interface leaves the window exactly as a mouse
+// click on that tab does.
+void TestAppWindow::bookTabPressActsAsClick()
+{
+    const auto outcome = [](TGlOkno& window) {
+        return QStringList{window.state.CurrentBook, QString::number(window.PerKnig->currentIndex()),
+                           entries(window.SpisMatKnig).join(u'|'), entries(window.SpisCHasMat).join(u'|'),
+                           window.OblTekKnig->wholeText(), entries(window.SpisZHurZapis).join(u'|')};
+    };
+
+    FixtureFolder pressed;
+    writeTwoBooks(pressed);
+    WindowSession reader(pressed);
+    QVERIFY(reader.show());
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(reader.window.PerKnig);
+    QCOMPARE(tabs->role(), QAccessible::PageTabList);
+    QCOMPARE(tabs->childCount(), 2);
+    QCOMPARE(tabs->child(0)->text(QAccessible::Name), QStringLiteral("Библия"));
+    QCOMPARE(tabs->child(1)->text(QAccessible::Name), QStringLiteral("Новый Завет"));
+    QVERIFY(tabs->child(0)->state().selected);
+    QVERIFY(!tabs->child(1)->state().selected);
+    tabs->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(tabs->child(1)->state().selected);
+
+    FixtureFolder clicked;
+    writeTwoBooks(clicked);
+    WindowSession mouse(clicked);
+    QVERIFY(mouse.show());
+    QTest::mouseClick(mouse.window.PerKnig, Qt::LeftButton, {}, mouse.window.PerKnig->tabRect(1).center());
+
+    QCOMPARE(outcome(reader.window), outcome(mouse.window));
+    QCOMPARE(reader.window.state.CurrentBook, QStringLiteral("nt"));
+    QVERIFY(reader.window.OblTekKnig->wholeText().startsWith(QStringLiteral("Родословие")));
+    QCOMPARE(reader.messages.texts(), mouse.messages.texts());
+}
+
+void TestAppWindow::pageButtonPressSwitchesPage_data()
+{
+    QTest::addColumn<int>("bookTab");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("search") << 0 << "Поиск" << int(SearchPage) << QStringList();
+    QTest::newRow("parallel passages") << 0 << "Параллельные места" << int(ParallelPassagesPage) << QStringList();
+    // The page's own handler runs, as after a click: it refuses a book that is not canonical.
+    QTest::newRow("parallel passages refused") << 1 << "Параллельные места" << int(DictionariesPage)
+                                               << QStringList{QStringLiteral(
+                                                      "Выбранная книга не является Канонической Библией или ее частью.")};
+}
+
+void TestAppWindow::pageButtonPressSwitchesPage()
+{
+    QFETCH(int, bookTab);
+    QFETCH(QString, caption);
+    QFETCH(int, page);
+    QFETCH(QStringList, messages);
+    FixtureFolder fixture;
+    writeTwoBooks(fixture);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openBookAt(session.window, bookTab);
+
+    QAccessibleInterface* tab = pageTabNamed(session.window.SlovPoiskKomParMes, caption);
+    QVERIFY(tab);
+    QVERIFY(!tab->state().selected);
+    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(session.window.SlovPoiskKomParMes->currentIndex(), page);
+    QCOMPARE(session.messages.texts(), messages);
+    QCOMPARE(bool(tab->state().selected), page != int(DictionariesPage));
+}
+
+void TestAppWindow::tabWalksEachPanelInOrder_data()
+{
+    QTest::addColumn<int>("leftPage");
+    QTest::addColumn<int>("rightPage");
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QStringList>("walk");  // from the first control, Tab by Tab
+
+    QTest::newRow("dictionaries page") << 0 << 0 << 0
+        << QStringList{"Словари", "Поиск", "Комментарии", "Параллельные места", "PerSlov", "OblSlovStat",
+                       "SpisSlov", "OknoZapSlov", "PerKnig"};
+    QTest::newRow("search page") << 1 << 0 << 0
+        << QStringList{"NachDiapPois", "KonDiapPois", "OknoZapPois", "SlovaCel", "UchetReg", "Nayti",
+                       "OblRezPois", "PerKnig"};
+    QTest::newRow("commentaries page") << 2 << 0 << 0 << QStringList{"PerKom", "OblKom", "PerKnig"};
+    QTest::newRow("parallel passages page") << 3 << 0 << 0 << QStringList{"SpisParMest", "PerKnig"};
+    // The verse button takes part only while a chapter with verse numbers is shown.
+    QTest::newRow("book and journal") << 0 << 0 << 0
+        << QStringList{"PerKnig", "OblTekKnig", "DrevPredKnig", "SpisMatKnig", "SpisCHasMat", "ZHurZak",
+                       "SpisZHurZapis", "Словари"};
+    QTest::newRow("chapter with verses") << 0 << 0 << 1
+        << QStringList{"SpisCHasMat", "VybStih", "ZHurZak"};
+    QTest::newRow("bookmarks") << 0 << 1 << 0
+        << QStringList{"ZHurZak", "OknoVvImenZak", "SozZak", "UdalZak", "SpisZak", "Словари"};
+}
+
+void TestAppWindow::tabWalksEachPanelInOrder()
+{
+    QFETCH(int, leftPage);
+    QFETCH(int, rightPage);
+    QFETCH(int, material);
+    QFETCH(QStringList, walk);
+    FixtureFolder fixture;
+    writeTwoBooks(fixture);
+    WindowSession session(fixture);
+    QVERIFY(session.showActive());
+    TGlOkno& window = session.window;
+    window.SlovPoiskKomParMes->setCurrentIndex(leftPage);
+    window.ZHurZak->setCurrentIndex(rightPage);
+    selectMaterial(window, material);
+
+    QWidget* first = widgetNamed(window, walk.first());
+    QVERIFY(first);
+    first->setFocus(Qt::TabFocusReason);
+    QStringList walked{focusName(QApplication::focusWidget())};
+    while (walked.size() < walk.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.append(focusName(QApplication::focusWidget()));
+    }
+    QCOMPARE(walked, walk);
+}
+
+void TestAppWindow::focusIsVisibleOnEveryControl_data()
+{
+    QTest::addColumn<int>("leftPage");
+    QTest::addColumn<int>("rightPage");
+    QTest::addColumn<QString>("control");
+
+    const QList<std::pair<int, QStringList>> left = {
+        {0, {"Словари", "PerSlov", "OblSlovStat", "SpisSlov", "OknoZapSlov"}},
+        {1, {"NachDiapPois", "KonDiapPois", "OknoZapPois", "SlovaCel", "UchetReg", "Nayti", "OblRezPois"}},
+        {2, {"PerKom", "OblKom"}},
+        {3, {"SpisParMest"}},
+    };
+    for (const auto& [page, controls] : left) {
+        for (const QString& control : controls)
+            QTest::newRow(qPrintable(control)) << page << 0 << control;
+    }
+    for (const char* control : {"PerKnig", "OblTekKnig", "DrevPredKnig", "SpisMatKnig", "SpisCHasMat",
+                                "VybStih", "ZHurZak", "SpisZHurZapis"})
+        QTest::newRow(control) << 0 << 0 << QString::fromLatin1(control);
+    for (const char* control : {"OknoVvImenZak", "SozZak", "UdalZak", "SpisZak"})
+        QTest::newRow(control) << 0 << 1 << QString::fromLatin1(control);
+}
+
+// Every control looks different with the keyboard focus than without it.
+void TestAppWindow::focusIsVisibleOnEveryControl()
+{
+    QFETCH(int, leftPage);
+    QFETCH(int, rightPage);
+    QFETCH(QString, control);
+    FixtureFolder fixture;
+    writeTwoBooks(fixture);
+    WindowSession session(fixture);
+    QVERIFY(session.showActive());
+    TGlOkno& window = session.window;
+    selectMaterial(window, 1);  // a chapter with verses, so the verse button is enabled
+    window.SlovPoiskKomParMes->setCurrentIndex(leftPage);
+    window.ZHurZak->setCurrentIndex(rightPage);
+    QWidget* widget = widgetNamed(window, control);
+    QVERIFY(widget && widget->isVisible() && widget->isEnabled());
+    QWidget* elsewhere = widget == window.OblTekKnig ? static_cast<QWidget*>(window.SpisZHurZapis) : window.OblTekKnig;
+    const QRect area = QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()).adjusted(-3, -3, 3, 3);
+
+    // Focus cues show once the keyboard has moved the focus, as the first Tab press does.
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    elsewhere->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(elsewhere->hasFocus());
+    const QImage without = window.grab(area).toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+    QTRY_VERIFY(window.grab(area).toImage() != without);
 }
 
 QTEST_MAIN(TestAppWindow)

@@ -235,11 +235,13 @@ void MultiRowTabStrip::paintEvent(QPaintEvent*)
     if (current_ >= 0)
         drawTab(painter, current_);
 
-    // Before anything is selected the focus shows on the tab a key would select first.
-    if (hasFocus() && count() > 0) {
+    // Before anything is selected the focus shows on the tab a key would select first, and
+    // without tabs on the empty row.
+    if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = tabRect(current_ >= 0 ? current_ : 0).adjusted(3, 2, -3, -3);
+        focus.rect = count() > 0 ? tabRect(current_ >= 0 ? current_ : 0).adjusted(3, 2, -3, -3)
+                                 : QRect(0, pageRect().bottom() + 1, width(), TabHeight).adjusted(2, 2, -2, -2);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }
