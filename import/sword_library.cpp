@@ -325,6 +325,14 @@ QList<SwordModuleInfo> SwordLibrary::modules() const
     return result;
 }
 
+SWModule* SwordLibrary::installedModule(const QString& name) const
+{
+    SWModule* found = module(name);
+    if (!found)
+        throw AppError(QStringLiteral("no SWORD module named %1 is installed").arg(name));
+    return found;
+}
+
 SWModule* SwordLibrary::module(const QString& name) const
 {
     SWModule* exact = manager_->getModule(name.toUtf8().constData());
@@ -362,9 +370,7 @@ bool SwordLibrary::hasBooksOutsideCanon(const QString& name) const
 
 ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, const ProgressCallback& progress) const
 {
-    SWModule* bible = module(name);
-    if (!bible)
-        throw AppError(QStringLiteral("no SWORD module named %1 is installed").arg(name));
+    SWModule* bible = installedModule(name);
     ScriptureText result;
     result.facts = factsOf(*bible);
     const Markup markup = markupOf(*bible);
@@ -428,9 +434,7 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
 
 CommentaryText SwordLibrary::readCommentary(const QString& name, NotesMode notes, const ProgressCallback& progress) const
 {
-    SWModule* commentary = module(name);
-    if (!commentary)
-        throw AppError(QStringLiteral("no SWORD module named %1 is installed").arg(name));
+    SWModule* commentary = installedModule(name);
     CommentaryText result;
     result.facts = factsOf(*commentary);
     const Markup markup = markupOf(*commentary);
@@ -495,9 +499,7 @@ CommentaryText SwordLibrary::readCommentary(const QString& name, NotesMode notes
 
 DictionaryText SwordLibrary::readDictionary(const QString& name, NotesMode notes, const ProgressCallback& progress) const
 {
-    SWModule* dictionary = module(name);
-    if (!dictionary)
-        throw AppError(QStringLiteral("no SWORD module named %1 is installed").arg(name));
+    SWModule* dictionary = installedModule(name);
     DictionaryText result;
     result.facts = factsOf(*dictionary);
     const Markup markup = markupOf(*dictionary);

@@ -49,6 +49,8 @@ public:
 
 private:
     sword::SWModule* module(const QString& name) const;
+    // The module, or AppError "no SWORD module named ... is installed".
+    sword::SWModule* installedModule(const QString& name) const;
 
     std::unique_ptr<sword::SWMgr> manager_;
 };

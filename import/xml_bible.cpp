@@ -38,7 +38,7 @@ QString shownPath(const QString& path)
 
 void openFile(QFile& file)
 {
-    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
         throw AppError::cannotOpen(shownPath(file.fileName()));
 }
 
@@ -65,6 +65,40 @@ private:
     const ProgressCallback& progress_;
     qint64 tokens_ = 0;
 };
+
+// What each open element of the structure is, so its end is handled as its start was.
+enum class Open { Book, Chapter, Verse, Markup, Structure };
+
+void closeElement(Open element, ScriptureBuilder& builder, MarkupRenderer& renderer, QStringView name)
+{
+    switch (element) {
+    case Open::Book:
+        builder.endBook();
+        break;
+    case Open::Chapter:
+        builder.endChapter();
+        break;
+    case Open::Verse:
+        builder.endVerse();
+        break;
+    case Open::Markup:
+        renderer.endElement(name);
+        break;
+    case Open::Structure:
+        break;
+    }
+}
+
+ScriptureText finishReading(const QXmlStreamReader& xml, const QString& path, const ProgressPacer& pacer,
+                            bool anyVerse, const QString& form, ScriptureBuilder& builder, SourceFacts facts)
+{
+    if (xml.hasError())
+        throwXmlError(path, xml);
+    pacer.done();
+    if (!anyVerse)
+        throw AppError(QStringLiteral("%1: no verse found in the %2 file").arg(shownPath(path), form));
+    return builder.finish(std::move(facts));
+}
 
 QString bookName(const QString& code, const QString& osisName, TextLanguage language)
 {
@@ -160,8 +194,6 @@ ScriptureText readOsis(QFile& file, const QString& path, NotesMode notes, const 
     facts.sourceName = QFileInfo(path).fileName();
     ProgressPacer pacer(file, progress);
 
-    // What each open element of the structure is, so its end is handled as its start was.
-    enum class Open { Book, Chapter, Verse, Markup, Structure };
     QList<Open> open;
     QString currentBook;
     bool anyVerse = false;
@@ -237,33 +269,15 @@ ScriptureText readOsis(QFile& file, const QString& path, NotesMode notes, const 
         } else if (token == QXmlStreamReader::EndElement) {
             if (open.isEmpty())
                 continue;
-            switch (open.takeLast()) {
-            case Open::Book:
-                builder.endBook();
+            const Open closed = open.takeLast();
+            closeElement(closed, builder, renderer, xml.name());
+            if (closed == Open::Book)
                 currentBook.clear();
-                break;
-            case Open::Chapter:
-                builder.endChapter();
-                break;
-            case Open::Verse:
-                builder.endVerse();
-                break;
-            case Open::Markup:
-                renderer.endElement(xml.name());
-                break;
-            case Open::Structure:
-                break;
-            }
         } else if (token == QXmlStreamReader::Characters) {
             renderer.characters(xml.text());
         }
     }
-    if (xml.hasError())
-        throwXmlError(path, xml);
-    pacer.done();
-    if (!anyVerse)
-        throw AppError(QStringLiteral("%1: no verse found in the OSIS file").arg(shownPath(path)));
-    return builder.finish(std::move(facts));
+    return finishReading(xml, path, pacer, anyVerse, QStringLiteral("OSIS"), builder, std::move(facts));
 }
 
 void readZefaniaInformation(QXmlStreamReader& xml, SourceFacts& facts)
@@ -299,7 +313,6 @@ ScriptureText readZefania(QFile& file, const QString& path, NotesMode notes, con
     facts.sourceName = QFileInfo(path).fileName();
     ProgressPacer pacer(file, progress);
 
-    enum class Open { Book, Chapter, Verse, Markup, Structure };
     QList<Open> open;
     int chapter = 0;
     bool anyVerse = false;
@@ -346,32 +359,12 @@ ScriptureText readZefania(QFile& file, const QString& path, NotesMode notes, con
         } else if (token == QXmlStreamReader::EndElement) {
             if (open.isEmpty())
                 continue;
-            switch (open.takeLast()) {
-            case Open::Book:
-                builder.endBook();
-                break;
-            case Open::Chapter:
-                builder.endChapter();
-                break;
-            case Open::Verse:
-                builder.endVerse();
-                break;
-            case Open::Markup:
-                renderer.endElement(xml.name());
-                break;
-            case Open::Structure:
-                break;
-            }
+            closeElement(open.takeLast(), builder, renderer, xml.name());
         } else if (token == QXmlStreamReader::Characters) {
             renderer.characters(xml.text());
         }
     }
-    if (xml.hasError())
-        throwXmlError(path, xml);
-    pacer.done();
-    if (!anyVerse)
-        throw AppError(QStringLiteral("%1: no verse found in the Zefania file").arg(shownPath(path)));
-    return builder.finish(std::move(facts));
+    return finishReading(xml, path, pacer, anyVerse, QStringLiteral("Zefania"), builder, std::move(facts));
 }
 
 } // namespace
