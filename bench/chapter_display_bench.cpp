@@ -1,6 +1,8 @@
 // Shows a 176-verse chapter in the real window and prints the time it takes, then compares the
 // verse marking with the naive reference: the whole text read again and searched from its start
 // for every verse.
+#include "bench_support.h"
+
 #include "app/main_window.h"
 #include "common/cp1251.h"
 #include "reader/chapter_marking.h"
@@ -22,18 +24,12 @@
 
 namespace {
 
-constexpr int Runs = 40;
-
-void writeFile(const QString& path, const QString& text)
+void writeText(const QString& path, const QString& text)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        std::abort();
-    QString crlf = text;
-    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    file.write(toCp1251(crlf));
+    writeBenchFile(path, crlfCp1251(text));
 }
+
+constexpr int Runs = 40;
 
 // A long psalm: 176 verses of some 130 characters each, numbers and all, either one verse per
 // line or the whole chapter as one paragraph.
@@ -46,19 +42,6 @@ QString chapter(bool oneParagraph)
     for (int verse = 1; verse <= MaxVerses; ++verse)
         text += QString::number(verse) + QLatin1Char(' ') + words + (oneParagraph ? QStringLiteral(" ") : QStringLiteral("\n"));
     return text;
-}
-
-double medianMs(const std::function<void()>& run)
-{
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[Runs / 2];
 }
 
 void showPlain(RichTextView* view, const QString& text)
@@ -86,26 +69,26 @@ void markNaively(RichTextView* view)
 void measure(TGlOkno& window, const QString& text, const char* layout)
 {
     window.SpisCHasMat->setCurrentIndex(text.contains(QLatin1Char('\n')) ? 0 : 1);
-    const double display = medianMs([&window] {
+    const double display = medianMs(Runs, [&window] {
         window.state.JumpPending = true;
         window.SpisCHasMatChange();
     });
-    const double withJournal = medianMs([&window] { window.SpisCHasMatChange(); });
+    const double withJournal = medianMs(Runs, [&window] { window.SpisCHasMatChange(); });
 
     RichTextView* view = window.OblTekKnig;
-    const double fastMarking = medianMs([&] {
+    const double fastMarking = medianMs(Runs, [&] {
         showPlain(view, text);
         markVerseNumbers(view, true);
     });
-    const double naiveMarking = medianMs([&] {
+    const double naiveMarking = medianMs(Runs, [&] {
         showPlain(view, text);
         markNaively(view);
     });
-    const double plainOnly = medianMs([&] { showPlain(view, text); });
+    const double plainOnly = medianMs(Runs, [&] { showPlain(view, text); });
 
     showPlain(view, text);
-    const double fastFinding = medianMs([view] { firstVerseOccurrences(view->wholeText()); });
-    const double naiveFinding = medianMs([view] {
+    const double fastFinding = medianMs(Runs, [view] { firstVerseOccurrences(view->wholeText()); });
+    const double naiveFinding = medianMs(Runs, [view] {
         for (int verse = 1; verse <= MaxVerses; ++verse)
             (void)view->wholeText().indexOf(QString::number(verse));
     });
@@ -130,22 +113,22 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
-    writeFile(root + QStringLiteral("Tiveran.ini"),
+    writeText(root + QStringLiteral("Tiveran.ini"),
               QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=900\nHeight=640\n[Panels]\nLeft=230\nRight=190\n"
                              "LeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
                              "DictionariesFontSize=12\nDictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
                              "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
                              "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
                              "CommentariesBackgroundColor=16777215\n"));
-    writeFile(root + JournalFileName, QString());
-    writeFile(root + BookmarkFileName, QString());
-    writeFile(root + QStringLiteral("Books/psalms/psalms.ini"),
+    writeText(root + JournalFileName, QString());
+    writeText(root + BookmarkFileName, QString());
+    writeText(root + QStringLiteral("Books/psalms/psalms.ini"),
               QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\nPictures=Y\n"
                              "[0]\nName=Введение\nParts=1\n[1]\nName=Псалтирь\nParts=2\nNumber=19\n"));
-    writeFile(root + QStringLiteral("Books/psalms/00.txt"), QStringLiteral("<1>\nВведение\n"));
+    writeText(root + QStringLiteral("Books/psalms/00.txt"), QStringLiteral("<1>\nВведение\n"));
     const QString lines = chapter(false);
     const QString paragraph = chapter(true);
-    writeFile(root + QStringLiteral("Books/psalms/01.txt"),
+    writeText(root + QStringLiteral("Books/psalms/01.txt"),
               QStringLiteral("<1>\n") + lines + QStringLiteral("<2>\n") + paragraph);
     QDir::setCurrent(root);
 

@@ -3,6 +3,8 @@
 // the least any commentary step must do, one plain read of the whole file. Then in the real
 // window: the commentary shown after a 176-verse chapter (read, cut, set), and the whole chapter
 // display with the commentaries page open against the same display without it.
+#include "bench_support.h"
+
 #include "app/left_pages.h"
 #include "app/main_window.h"
 #include "commentaries/commentary_file.h"
@@ -32,21 +34,6 @@ constexpr int ShownChapter = 75;
 constexpr int Runs = 41;
 constexpr double CommentaryBudgetMs = 5.0;
 constexpr double DisplayBudgetRatio = 2.0;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        std::abort();
-}
-
-QByteArray crlfText(const QString& text)
-{
-    QString crlf = text;
-    crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return toCp1251(crlf);
-}
 
 // Some 9,900 bytes of commentary per chapter, so the file stays just under the cap.
 QByteArray commentaryFile()
@@ -83,36 +70,23 @@ QString psalms()
 
 void writeProgramFolder(const QString& root)
 {
-    writeFile(root + QStringLiteral("Tiveran.ini"),
-              crlfText(QStringLiteral(
+    writeBenchFile(root + QStringLiteral("Tiveran.ini"),
+              crlfCp1251(QStringLiteral(
                   "[MainWindow]\nTop=60\nLeft=80\nWidth=900\nHeight=640\n[Panels]\nLeft=230\nRight=190\n"
                   "LeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
                   "DictionariesFontSize=12\nDictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
                   "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
                   "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
                   "CommentariesBackgroundColor=16777215\n")));
-    writeFile(root + QStringLiteral("Journal.rec"), {});
-    writeFile(root + QStringLiteral("Bkmarks.rec"), {});
-    writeFile(root + QStringLiteral("Books/psalms/psalms.ini"),
-              crlfText(QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\n[0]\nName=Введение\nParts=1\n"
+    writeBenchFile(root + QStringLiteral("Journal.rec"), {});
+    writeBenchFile(root + QStringLiteral("Bkmarks.rec"), {});
+    writeBenchFile(root + QStringLiteral("Books/psalms/psalms.ini"),
+              crlfCp1251(QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\n[0]\nName=Введение\nParts=1\n"
                                       "[1]\nName=Псалтирь\nParts=150\nNumber=19\n")));
-    writeFile(root + QStringLiteral("Books/psalms/00.txt"), crlfText(QStringLiteral("<1>\nВведение\n")));
-    writeFile(root + QStringLiteral("Books/psalms/01.txt"), crlfText(psalms()));
-    writeFile(root + QStringLiteral("Comment/tolk/tolk.ini"), crlfText(QStringLiteral("[Data]\nTitle=Толкования\n")));
-    writeFile(root + QStringLiteral("Comment/tolk/19.txt"), commentaryFile());
-}
-
-double medianMs(const std::function<void()>& run)
-{
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[Runs / 2];
+    writeBenchFile(root + QStringLiteral("Books/psalms/00.txt"), crlfCp1251(QStringLiteral("<1>\nВведение\n")));
+    writeBenchFile(root + QStringLiteral("Books/psalms/01.txt"), crlfCp1251(psalms()));
+    writeBenchFile(root + QStringLiteral("Comment/tolk/tolk.ini"), crlfCp1251(QStringLiteral("[Data]\nTitle=Толкования\n")));
+    writeBenchFile(root + QStringLiteral("Comment/tolk/19.txt"), commentaryFile());
 }
 
 const char* verdict(bool within)
@@ -128,15 +102,15 @@ void measureStep(const QString& programFolder)
                 std::abort();
         };
     };
-    const double plainRead = medianMs([&] {
+    const double plainRead = medianMs(Runs, [&] {
         QFile file(programFolder + QStringLiteral("Comment/tolk/19.txt"));
         if (!file.open(QIODevice::ReadOnly) || file.readAll().isEmpty())
             std::abort();
     });
     const std::pair<const char*, double> rows[] = {
-        {"chapter 1", medianMs(cut(QStringLiteral("1"), false, QStringLiteral("2")))},
-        {"chapter 75", medianMs(cut(QStringLiteral("75"), false, QStringLiteral("76")))},
-        {"chapter 150 (last)", medianMs(cut(QStringLiteral("150"), true, QString()))},
+        {"chapter 1", medianMs(Runs, cut(QStringLiteral("1"), false, QStringLiteral("2")))},
+        {"chapter 75", medianMs(Runs, cut(QStringLiteral("75"), false, QStringLiteral("76")))},
+        {"chapter 150 (last)", medianMs(Runs, cut(QStringLiteral("150"), true, QString()))},
     };
     std::printf("commentary step alone, 1.5 MB file with %d chapters\n", Chapters);
     std::printf("  plain read of the file (reference):  %8.3f ms\n", plainRead);
@@ -156,13 +130,13 @@ void measureWindow(TGlOkno& window)
         window.state.JumpPending = true;
         window.SpisCHasMatChange();
     };
-    const double without = medianMs(display);
+    const double without = medianMs(Runs, display);
 
     window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);
     window.PerKom->setCurrentIndex(0);
     window.PerKomChange();
-    const double with = medianMs(display);
-    const double commentary = medianMs([&window] {
+    const double with = medianMs(Runs, display);
+    const double commentary = medianMs(Runs, [&window] {
         window.ShowCommentary(1, QString::number(ShownChapter), false, QString::number(ShownChapter + 1));
     });
     if (window.OblTekKnig->textLength() < 20000 || window.OblKom->textLength() < 9000)
