@@ -142,7 +142,7 @@ public:
     void FormPaint();
     void FormClose();
 
-    // Left panel pages: commentaries/.
+    // Left panel pages: commentaries/left_page_checks.cpp.
     void SlovPoiskKomParMesChange();
 
     // Dictionaries: dictionaries/word_list_handlers.cpp, dictionaries/article_display.cpp
@@ -164,7 +164,8 @@ public:
     void searchResultKeyDown(int key);
     ShownResults shownResults;  // what OblRezPois lists, place by place
 
-    // Commentaries: commentaries/. Parallel passages: parallel/following_passage.cpp.
+    // Commentaries: commentaries/commentary_display.cpp. Parallel passages:
+    // parallel/following_passage.cpp.
     void PerKomChange();
     void SpisParMestDblClick();
     void SpisParMestKeyDown(int key);
@@ -220,7 +221,8 @@ public:
 
     // Shared steps: modules/module_tabs.cpp (DiscoverModules, FindModuleFolder),
     // records/journal_step.cpp (LoadRecordLabels, AddJournalEntry, updateJournalListWidth),
-    // dictionaries/article_display.cpp (showRandomWord), commentaries/ (ShowCommentary).
+    // dictionaries/article_display.cpp (showRandomWord), commentaries/commentary_display.cpp
+    // (ShowCommentary).
     void DiscoverModules(const QString& kindFolder, MultiRowTabStrip* tabs, QString& folderList);
     std::optional<QString> FindModuleFolder(const QString& folderList, const QString& kindFolder,
                                             const MultiRowTabStrip* tabs) const;
