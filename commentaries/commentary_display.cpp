@@ -7,7 +7,7 @@
 #include "common/ini_file.h"
 #include "common/messages.h"
 #include "common/scope_exit.h"
-#include "modules/module_catalog.h"
+#include "modules/kind_folders.h"
 #include "reader/book_module.h"
 #include "ui/rich_text_view.h"
 
@@ -25,10 +25,7 @@ void TGlOkno::PerKomChange()
 
 void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel)
 {
-    const QString bookCode =
-        readBookMaterial(IniFile::load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook)),
-                         material)
-            .number;
+    const QString bookCode = readBookMaterial(bookDescriptor(), material).number;
     const std::optional<QByteArray> commentary =
         ReadPartCommentary(state.ProgramFolder, state.CurrentCommentary, bookCode, label, isLastPart, nextLabel);
     if (commentary) {

@@ -4,7 +4,6 @@
 #include "app/left_pages.h"
 #include "common/ini_file.h"
 #include "common/messages.h"
-#include "modules/module_catalog.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 
@@ -14,10 +13,9 @@ namespace {
 
 const QString NotCanonical = QStringLiteral("Выбранная книга не является Канонической Библией или ее частью.");
 
-bool currentBookIsCanonical(const UnitState& state)
+bool currentBookIsCanonical(TGlOkno& window)
 {
-    return isYes(iniRead(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, state.CurrentBook),
-                         QStringLiteral("Data"), QStringLiteral("CanonicalBible")));
+    return isYes(window.bookDescriptor().value(QStringLiteral("Data"), QStringLiteral("CanonicalBible")));
 }
 
 } // namespace
@@ -30,7 +28,7 @@ void TGlOkno::SlovPoiskKomParMesChange()
         if (PerKom->count() == 0) {
             showInformation(QStringLiteral("Комментарии отсутствуют."));
             SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
-        } else if (!currentBookIsCanonical(state)) {
+        } else if (!currentBookIsCanonical(*this)) {
             showInformation(NotCanonical);
             SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
         } else {
@@ -38,7 +36,7 @@ void TGlOkno::SlovPoiskKomParMesChange()
         }
     }
     if (SlovPoiskKomParMes->currentIndex() == ParallelPassagesPage) {
-        if (!currentBookIsCanonical(state)) {
+        if (!currentBookIsCanonical(*this)) {
             showInformation(NotCanonical);
             SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
         } else {
