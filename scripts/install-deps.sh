@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libjpeg-dev
   fonts-dejavu-core fonts-liberation2
   xvfb xauth xdotool imagemagick poppler-utils
+  # The smoke run: a window manager, and xprop and xwininfo to read its windows.
+  openbox x11-utils
   # Checking the installed tree and building the .deb.
   desktop-file-utils appstream dpkg-dev file
   # Only the tests use it: they check that a word processor reads our RTF files.

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# Drives the real program as a user would, on a virtual X server with a real window manager:
+# what the offscreen platform of the other tests does not do (window titles as the window
+# manager sees them, focus and activation, pop-up windows, painting) happens here.
+#
+# Usage: run_smoke.sh PROGRAM SAMPLE_FOLDER
+#
+# Every function named case_* is one case, run in a subshell of its own; a case fails on a
+# crash, a hang, a wrong title or a missing window. To add a case, write another case_* function
+# with the helpers below: fresh_library, write_cp1251, start_program, expect_title, keys,
+# await_window, await_closed, await_popup, close_program, fail. Exits 77 (reported as skipped)
+# when the X tools are not installed (scripts/install-deps.sh installs them).
+set -euo pipefail
+
+readonly MainTitle="ТИВЕРАН в. 1.0 - Beta"
+readonly StepTimeout=10   # seconds any one window or exit may take
+
+if [[ -z ${SMOKE_INSIDE_X:-} ]]; then
+  if [[ $# -ne 2 ]]; then
+    echo "usage: $0 PROGRAM SAMPLE_FOLDER" >&2
+    exit 2
+  fi
+  for tool in xvfb-run xdotool xprop xwininfo openbox iconv; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "smoke: $tool is not installed; skipped" >&2
+      exit 77
+    fi
+  done
+  exec env SMOKE_INSIDE_X=1 xvfb-run -a -s "-screen 0 1024x768x24" \
+    "$0" "$(realpath "$1")" "$(realpath "$2")"
+fi
+
+program=$1
+sample=$2
+work=$(mktemp -d)
+wm_pid=
+program_pid=
+trap '[[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+# The program draws with X, never offscreen, and keeps its runtime files in the work folder;
+# xprop prints titles as they are only in a UTF-8 locale.
+unset QT_QPA_PLATFORM
+export LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A copy of the sample folder; prints its path.
+fresh_library() {
+  local library
+  library=$(mktemp -d "$work/library.XXXX")
+  cp -r "$sample"/. "$library"
+  echo "$library"
+}
+
+# Writes TEXT (UTF-8 here) into FILE in CP1251 with CR LF line ends, as the program's files are.
+write_cp1251() {
+  local file=$1 text=$2
+  printf '%s\r\n' "$text" | iconv -f UTF-8 -t CP1251 >"$file"
+}
+
+# Starts the program in LIBRARY as its program folder and waits for its main window; sets
+# program_pid and main_window.
+start_program() {
+  local library=$1
+  (cd "$library" && exec "$program") >"$work/program.log" 2>&1 &
+  program_pid=$!
+  main_window=$(await_window "$MainTitle") || fail "no main window within ${StepTimeout}s"
+}
+
+# The id of the program's visible window with exactly this title, once it is there.
+await_window() {
+  local title=$1 id tries=0
+  while ((tries++ < StepTimeout * 10)); do
+    expect_running
+    for id in $(shown_windows); do
+      if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$title" ]]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# The title exactly as the window manager reads it, in both properties it may use.
+expect_title() {
+  local window=$1 title=$2 seen
+  seen=$(xdotool getwindowname "$window")
+  [[ $seen == "$title" ]] || fail "title \"$seen\", expected \"$title\""
+  seen=$(xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+  [[ $seen == "$title" ]] || fail "_NET_WM_NAME \"$seen\", expected \"$title\""
+}
+
+# Types the keys (xdotool names) into whatever has the focus, then lets the program react.
+keys() {
+  expect_running
+  xdotool key --delay 60 "$@"
+  sleep 0.4
+  expect_running
+}
+
+expect_running() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended by itself (crashed?)"
+}
+
+# The ids of the program's windows on screen, child windows included.
+shown_windows() {
+  xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null || true
+}
+
+# Whether one of the program's pop-ups (a drop-down's list, a menu) is open: a window that the
+# window manager does not manage.
+popup_open() {
+  local id
+  for id in $(shown_windows); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+  done
+  return 1
+}
+
+# Waits until a pop-up is open (await_popup) or none is (await_popup closed).
+await_popup() {
+  local want=${1:-open} tries=0
+  while ((tries++ < StepTimeout * 10)); do
+    if popup_open; then
+      [[ $want == open ]] && return 0
+    else
+      [[ $want == closed ]] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until no window of the program with exactly this title is on screen.
+await_closed() {
+  local title=$1 id tries=0 open
+  while ((tries++ < StepTimeout * 10)); do
+    open=0
+    for id in $(shown_windows); do
+      [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$title" ]] && open=1
+    done
+    ((open == 0)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes the main window as the window manager's close key does and expects a clean exit.
+close_program() {
+  expect_running
+  xdotool windowactivate --sync "$main_window" key alt+F4
+  local waited=0
+  while kill -0 "$program_pid" 2>/dev/null; do
+    ((waited++ < StepTimeout * 10)) || fail "the program did not end within ${StepTimeout}s"
+    sleep 0.1
+  done
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  ((status == 0)) || fail "the program ended with status $status"
+}
+
+stop_program() {
+  if [[ -n $program_pid ]] && kill -0 "$program_pid" 2>/dev/null; then
+    kill -9 "$program_pid" 2>/dev/null || true
+  fi
+  program_pid=
+}
+
+# --- Cases ------------------------------------------------------------------------------------
+
+# Start on the journal's chapter, open the verse list's drop-down the first time in the run (the
+# first pop-up of a run used to close the verse panel instead), pick a verse, close.
+case_chapter_and_verse_list() {
+  local library
+  library=$(fresh_library)
+  write_cp1251 "$library/Journal.rec" "Бытие > 1=Библия (пример)>Бытие>1"
+  start_program "$library"
+  expect_title "$main_window" "$MainTitle"
+
+  # The focus starts in the word box; Tab goes through the book tabs, the text, the contents,
+  # the book and chapter lists to the verse button.
+  keys Tab Tab Tab Tab Tab Tab space
+  keys F4
+  await_popup || fail "the verse list did not open at the first try"
+  keys Down Return
+  await_popup closed || fail "the verse list stayed open after a verse was chosen"
+  close_program
+}
+
+# The settings dialog and the About box carry their own captions, nothing appended.
+case_dialog_titles() {
+  local library window
+  library=$(fresh_library)
+  start_program "$library"
+
+  keys alt+Cyrillic_ie Return  # "Сервис", "Настройки"
+  window=$(await_window "Настройки") || fail "no settings dialog"
+  expect_title "$window" "Настройки"
+  keys Escape
+  await_closed "Настройки" || fail "the settings dialog stayed open"
+
+  keys alt+Cyrillic_ie Right Up Return  # "?", its last item "О программе"
+  window=$(await_window "Information") || fail "no About box"
+  expect_title "$window" "Information"
+  keys Return
+  await_closed "Information" || fail "the About box stayed open"
+  close_program
+}
+
+# --- Running ----------------------------------------------------------------------------------
+
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+# Each case in a subshell of its own, outside any condition so that set -e holds inside it.
+failed=0
+for case_name in $(declare -F | awk '$3 ~ /^case_/ { print $3 }'); do
+  set +e
+  (
+    set -e
+    trap stop_program EXIT
+    "$case_name"
+  )
+  status=$?
+  set -e
+  if ((status == 0)); then
+    echo "PASS $case_name"
+  else
+    echo "FAIL $case_name"
+    sed 's/^/  program: /' "$work/program.log" >&2 || true
+    failed=1
+  fi
+done
+exit "$failed"
