@@ -253,6 +253,8 @@ private:
     QWidget* buildLeftPanel();
     QWidget* buildMiddlePanel();
     QWidget* buildRightPanel();
+    // After the layout: names for screen readers, the Tab order and focus rings, in
+    // app/accessible_names.cpp (nameControls, orderTabFocus); then app/event_bindings.cpp.
     void connectHandlers();
     // Dictionaries (dictionaries/word_list_handlers.cpp).
     void selectHeadword(int row);  // and scrolled into view
