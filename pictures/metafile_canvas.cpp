@@ -724,6 +724,12 @@ QString MetafileCanvas::decodeText(const QByteArray& bytes) const
     return fromCp1251(bytes);
 }
 
+namespace {
+
+constexpr double MaxCachedGlyphPixels = 512;
+
+} // namespace
+
 QFont MetafileCanvas::fontFor(double pixels, double widthPixels)
 {
     if (cachedPixels_ == pixels && cachedWidth_ == widthPixels && cachedFor_ == state_.font)
@@ -798,11 +804,23 @@ void MetafileCanvas::textOut(QPointF reference, const QString& text, quint32 opt
         painter_.fillRect(QRectF(x, baseline - metrics.ascent(), total, metrics.height()), state_.backgroundColor);
     painter_.setPen(state_.textColor);
     painter_.setFont(font);
+    // Qt caches every glyph it draws as an image of the glyph's size: a glyph thousands of pixels
+    // high would take gigabytes. Such text is filled as an outline instead.
+    const bool outline = std::max(metrics.height(), metrics.maxWidth()) > MaxCachedGlyphPixels;
+    const auto draw = [&](QPointF at, const QString& run) {
+        if (!outline) {
+            painter_.drawText(at, run);
+            return;
+        }
+        QPainterPath path;
+        path.addText(at, font, run);
+        painter_.fillPath(path, state_.textColor);
+    };
     if (advances.isEmpty()) {
-        painter_.drawText(QPointF(x, baseline), text);
+        draw(QPointF(x, baseline), text);
     } else {
         for (qsizetype i = 0; i < text.size(); ++i) {
-            painter_.drawText(QPointF(x, baseline), QString(text[i]));
+            draw(QPointF(x, baseline), QString(text[i]));
             if (i < advances.size())
                 x += advances[i] * xScale;
         }
