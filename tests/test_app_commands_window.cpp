@@ -164,7 +164,7 @@ QString pdfWords(const QString& path)
 
 } // namespace
 
-class TestAppWindowCommands final : public QObject {
+class TestAppCommandsWindow final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -192,7 +192,7 @@ private Q_SLOTS:
     void exitClosesAndStoresTheSettings();
 };
 
-void TestAppWindowCommands::menusToolBarAndContextMenu()
+void TestAppCommandsWindow::menusToolBarAndContextMenu()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
@@ -230,7 +230,7 @@ void TestAppWindowCommands::menusToolBarAndContextMenu()
     }
 }
 
-void TestAppWindowCommands::saveAsTextWritesTheBookViewInCp1251()
+void TestAppCommandsWindow::saveAsTextWritesTheBookViewInCp1251()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -258,7 +258,7 @@ void TestAppWindowCommands::saveAsTextWritesTheBookViewInCp1251()
     QCOMPARE(fixture.readBytes(QStringLiteral("Бытие.txt")), asTextFile(window.OblTekKnig->wholeText()));
 }
 
-void TestAppWindowCommands::saveAsRtfKeepsVerseNumbersAndLinks()
+void TestAppCommandsWindow::saveAsRtfKeepsVerseNumbersAndLinks()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -306,7 +306,7 @@ void TestAppWindowCommands::saveAsRtfKeepsVerseNumbersAndLinks()
     QCOMPARE(pdfWords(fixture.filePath(QStringLiteral("Бытие.pdf"))), shown.simplified());
 }
 
-void TestAppWindowCommands::extensionIsAlwaysAppended_data()
+void TestAppCommandsWindow::extensionIsAlwaysAppended_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("type");
@@ -317,7 +317,7 @@ void TestAppWindowCommands::extensionIsAlwaysAppended_data()
     QTest::newRow("txt typed, rtf chosen") << QStringLiteral("Бытие.txt") << 1 << QStringLiteral("Бытие.txt.rtf");
 }
 
-void TestAppWindowCommands::extensionIsAlwaysAppended()
+void TestAppCommandsWindow::extensionIsAlwaysAppended()
 {
     QFETCH(QString, typed);
     QFETCH(int, type);
@@ -335,7 +335,7 @@ void TestAppWindowCommands::extensionIsAlwaysAppended()
     QVERIFY(!QFile::exists(fixture.filePath(typed)));
 }
 
-void TestAppWindowCommands::saveReplacesAnExistingFile()
+void TestAppCommandsWindow::saveReplacesAnExistingFile()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -351,7 +351,7 @@ void TestAppWindowCommands::saveReplacesAnExistingFile()
     QCOMPARE(fixture.readBytes(QStringLiteral("Бытие.txt")), asTextFile(session.window.OblTekKnig->wholeText()));
 }
 
-void TestAppWindowCommands::cancelledDialogsDoNothing()
+void TestAppCommandsWindow::cancelledDialogsDoNothing()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -376,7 +376,7 @@ void TestAppWindowCommands::cancelledDialogsDoNothing()
     QCOMPARE(saves.offered.at(1).fileName, QString());
 }
 
-void TestAppWindowCommands::secondSaveOffersTheFirstChoice()
+void TestAppCommandsWindow::secondSaveOffersTheFirstChoice()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -394,7 +394,7 @@ void TestAppWindowCommands::secondSaveOffersTheFirstChoice()
     QCOMPARE(answers.offered.at(1).type, 2);
 }
 
-void TestAppWindowCommands::unwritableNameIsCannotCreateFile()
+void TestAppCommandsWindow::unwritableNameIsCannotCreateFile()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -413,7 +413,7 @@ void TestAppWindowCommands::unwritableNameIsCannotCreateFile()
     QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
 }
 
-void TestAppWindowCommands::printFillsPagesFromTheTopLeft()
+void TestAppCommandsWindow::printFillsPagesFromTheTopLeft()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -447,7 +447,7 @@ void TestAppWindowCommands::printFillsPagesFromTheTopLeft()
     QVERIFY(pdfFirstWordBox(answers.pdfPath).left() < 1.5);
 }
 
-void TestAppWindowCommands::printErrorIsReported()
+void TestAppCommandsWindow::printErrorIsReported()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -463,7 +463,7 @@ void TestAppWindowCommands::printErrorIsReported()
     QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
 }
 
-void TestAppWindowCommands::printWithNoBookDoesNothing()
+void TestAppCommandsWindow::printWithNoBookDoesNothing()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
@@ -479,7 +479,7 @@ void TestAppWindowCommands::printWithNoBookDoesNothing()
     QCOMPARE(session.messages.texts(), QStringList());
 }
 
-void TestAppWindowCommands::copyAndSelectAllActOnTheFocusedView()
+void TestAppCommandsWindow::copyAndSelectAllActOnTheFocusedView()
 {
     FixtureFolder fixture;
     writeLibrary(fixture);
@@ -521,7 +521,7 @@ void TestAppWindowCommands::copyAndSelectAllActOnTheFocusedView()
     QCOMPARE(window.OblRezPois->selectedText(), QStringLiteral("3 И с"));
 }
 
-void TestAppWindowCommands::shortcutsWorkAnywhereInTheWindow_data()
+void TestAppCommandsWindow::shortcutsWorkAnywhereInTheWindow_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::newRow("journal list") << QStringLiteral("SpisZHurZapis");
@@ -530,7 +530,7 @@ void TestAppWindowCommands::shortcutsWorkAnywhereInTheWindow_data()
     QTest::newRow("book view") << QStringLiteral("OblTekKnig");
 }
 
-void TestAppWindowCommands::shortcutsWorkAnywhereInTheWindow()
+void TestAppCommandsWindow::shortcutsWorkAnywhereInTheWindow()
 {
     QFETCH(QString, focus);
     FixtureFolder fixture;
@@ -554,7 +554,7 @@ void TestAppWindowCommands::shortcutsWorkAnywhereInTheWindow()
     QCOMPARE(opened.urls.size(), 1);
 }
 
-void TestAppWindowCommands::helpAndWebPageGoToTheDesktop()
+void TestAppCommandsWindow::helpAndWebPageGoToTheDesktop()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
@@ -574,7 +574,7 @@ void TestAppWindowCommands::helpAndWebPageGoToTheDesktop()
     QCOMPARE(session.messages.texts(), QStringList());
 }
 
-void TestAppWindowCommands::aboutShowsSevenLines()
+void TestAppCommandsWindow::aboutShowsSevenLines()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
@@ -593,7 +593,7 @@ void TestAppWindowCommands::aboutShowsSevenLines()
     QVERIFY(lines.at(6).contains(u'@'));
 }
 
-void TestAppWindowCommands::aboutNamesThePerUserLibrary()
+void TestAppCommandsWindow::aboutNamesThePerUserLibrary()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
@@ -611,7 +611,7 @@ void TestAppWindowCommands::aboutNamesThePerUserLibrary()
     QCOMPARE(lines.at(8), QStringLiteral("Личная библиотека модулей: %1").arg(QDir(fixture.path()).canonicalPath()));
 }
 
-void TestAppWindowCommands::exitClosesAndStoresTheSettings()
+void TestAppCommandsWindow::exitClosesAndStoresTheSettings()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
@@ -627,5 +627,5 @@ void TestAppWindowCommands::exitClosesAndStoresTheSettings()
              QStringLiteral("N"));
 }
 
-QTEST_MAIN(TestAppWindowCommands)
-#include "test_app_window_commands.moc"
+QTEST_MAIN(TestAppCommandsWindow)
+#include "test_app_commands_window.moc"

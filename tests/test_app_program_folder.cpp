@@ -56,7 +56,7 @@ QString withoutSlash(const QString& folder)
 
 } // namespace
 
-class TestProgramFolder final : public QObject {
+class TestAppProgramFolder final : public QObject {
     Q_OBJECT
 
 private slots:
@@ -84,12 +84,12 @@ private:
     FixtureFolder dataHome_;  // no test reaches the real user's data folder
 };
 
-void TestProgramFolder::initTestCase()
+void TestAppProgramFolder::initTestCase()
 {
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome_.path()));
 }
 
-void TestProgramFolder::argumentIsTheProgramFolder_data()
+void TestAppProgramFolder::argumentIsTheProgramFolder_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QString>("expected");  // relative to the fixture
@@ -99,7 +99,7 @@ void TestProgramFolder::argumentIsTheProgramFolder_data()
     QTest::newRow("without a Books folder") << QStringLiteral("empty") << QStringLiteral("empty");
 }
 
-void TestProgramFolder::argumentIsTheProgramFolder()
+void TestAppProgramFolder::argumentIsTheProgramFolder()
 {
     QFETCH(QString, argument);
     QFETCH(QString, expected);
@@ -114,7 +114,7 @@ void TestProgramFolder::argumentIsTheProgramFolder()
     QCOMPARE(folder, root.filePath(expected));
 }
 
-void TestProgramFolder::badArgumentsAreRefused_data()
+void TestAppProgramFolder::badArgumentsAreRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");  // "@" is the fixture folder
@@ -126,7 +126,7 @@ void TestProgramFolder::badArgumentsAreRefused_data()
                                  << QStringLiteral("Программе можно указать только одну папку");
 }
 
-void TestProgramFolder::badArgumentsAreRefused()
+void TestAppProgramFolder::badArgumentsAreRefused()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
@@ -141,7 +141,7 @@ void TestProgramFolder::badArgumentsAreRefused()
     }
 }
 
-void TestProgramFolder::currentDirectoryWithBooksFolder_data()
+void TestAppProgramFolder::currentDirectoryWithBooksFolder_data()
 {
     QTest::addColumn<QString>("books");
     QTest::addColumn<bool>("isFolder");
@@ -153,7 +153,7 @@ void TestProgramFolder::currentDirectoryWithBooksFolder_data()
     QTest::newRow("another folder") << QStringLiteral("Bookshelf") << true << false;
 }
 
-void TestProgramFolder::currentDirectoryWithBooksFolder()
+void TestAppProgramFolder::currentDirectoryWithBooksFolder()
 {
     QFETCH(QString, books);
     QFETCH(bool, isFolder);
@@ -173,7 +173,7 @@ void TestProgramFolder::currentDirectoryWithBooksFolder()
     QCOMPARE(QFileInfo::exists(library), !chosen);
 }
 
-void TestProgramFolder::perUserLibraryIsCopiedOnceAndReused()
+void TestAppProgramFolder::perUserLibraryIsCopiedOnceAndReused()
 {
     FixtureFolder current;
     FixtureFolder data;
@@ -204,7 +204,7 @@ void TestProgramFolder::perUserLibraryIsCopiedOnceAndReused()
 
 // Installed files are read-only for the user; the program must still be able to rewrite its
 // settings and records in the copy.
-void TestProgramFolder::perUserLibraryCopiesAreWritable()
+void TestAppProgramFolder::perUserLibraryCopiesAreWritable()
 {
     FixtureFolder data;
     FixtureFolder sample;
@@ -217,7 +217,7 @@ void TestProgramFolder::perUserLibraryCopiesAreWritable()
     QVERIFY(QFile::permissions(library + QStringLiteral("/Journal.rec")) & QFile::WriteOwner);
 }
 
-void TestProgramFolder::unwritableDataFolderIsReported_data()
+void TestAppProgramFolder::unwritableDataFolderIsReported_data()
 {
     QTest::addColumn<QString>("dataHome");  // relative to the fixture
     QTest::addColumn<QString>("occupied");  // a plain file there, or nothing
@@ -227,7 +227,7 @@ void TestProgramFolder::unwritableDataFolderIsReported_data()
     QTest::newRow("read-only data folder") << QStringLiteral("share") << QString() << true;
 }
 
-void TestProgramFolder::unwritableDataFolderIsReported()
+void TestAppProgramFolder::unwritableDataFolderIsReported()
 {
     QFETCH(QString, dataHome);
     QFETCH(QString, occupied);
@@ -260,7 +260,7 @@ void TestProgramFolder::unwritableDataFolderIsReported()
              QStringList());
 }
 
-void TestProgramFolder::missingSampleIsReported()
+void TestAppProgramFolder::missingSampleIsReported()
 {
     FixtureFolder current;
     FixtureFolder data;
@@ -275,7 +275,7 @@ void TestProgramFolder::missingSampleIsReported()
     QVERIFY(!QFileInfo::exists(library));
 }
 
-void TestProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
+void TestAppProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
 {
     FixtureFolder current;
     FixtureFolder data;
@@ -294,7 +294,7 @@ void TestProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
     QCOMPARE(QDir::currentPath(), withoutSlash(current.path()));
 }
 
-void TestProgramFolder::enteringMakesTheFolderCurrent()
+void TestAppProgramFolder::enteringMakesTheFolderCurrent()
 {
     FixtureFolder current;
     FixtureFolder target;
@@ -306,7 +306,7 @@ void TestProgramFolder::enteringMakesTheFolderCurrent()
     QVERIFY(recorder.messages().isEmpty());
 }
 
-void TestProgramFolder::aboutNoteOnlyForThePerUserLibrary()
+void TestAppProgramFolder::aboutNoteOnlyForThePerUserLibrary()
 {
     FixtureFolder data;
     FixtureFolder other;
@@ -321,5 +321,5 @@ void TestProgramFolder::aboutNoteOnlyForThePerUserLibrary()
     QCOMPARE(perUserLibraryNote(other.path()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestProgramFolder)
-#include "test_program_folder.moc"
+QTEST_GUILESS_MAIN(TestAppProgramFolder)
+#include "test_app_program_folder.moc"

@@ -149,7 +149,7 @@ QString loadMessage(const QString& name, const QString& reason)
 
 } // namespace
 
-class TestPointerWindow final : public QObject {
+class TestReaderPointerWindow final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -170,7 +170,7 @@ private Q_SLOTS:
     void refusedNames();
 };
 
-void TestPointerWindow::centring_data()
+void TestReaderPointerWindow::centring_data()
 {
     QTest::addColumn<QSize>("viewer");
     QTest::addColumn<QSize>("picture");
@@ -181,7 +181,7 @@ void TestPointerWindow::centring_data()
     QTest::newRow("as large as the viewer") << QSize(400, 600) << QSize(400, 600) << QPoint(7, 9);
 }
 
-void TestPointerWindow::centring()
+void TestReaderPointerWindow::centring()
 {
     QFETCH(QSize, viewer);
     QFETCH(QSize, picture);
@@ -189,7 +189,7 @@ void TestPointerWindow::centring()
     QCOMPARE(centredPicturePosition(viewer, picture, QPoint(7, 9)), expected);
 }
 
-void TestPointerWindow::pointerShape_data()
+void TestReaderPointerWindow::pointerShape_data()
 {
     QTest::addColumn<QString>("book");
     QTest::addColumn<QString>("text");
@@ -203,7 +203,7 @@ void TestPointerWindow::pointerShape_data()
     QTest::newRow("empty space below the text") << "Библия" << "" << -1 << int(Qt::ArrowCursor);
 }
 
-void TestPointerWindow::pointerShape()
+void TestReaderPointerWindow::pointerShape()
 {
     QFETCH(QString, book);
     QFETCH(QString, text);
@@ -222,7 +222,7 @@ void TestPointerWindow::pointerShape()
     QCOMPARE(int(reader.pointerAfterMoveTo(point)), shape);
 }
 
-void TestPointerWindow::pointerMovesFocusAndCaretOnlyWhenNothingIsSelected()
+void TestReaderPointerWindow::pointerMovesFocusAndCaretOnlyWhenNothingIsSelected()
 {
     Library library;
     Reader reader(library);
@@ -256,7 +256,7 @@ void TestPointerWindow::pointerMovesFocusAndCaretOnlyWhenNothingIsSelected()
     QVERIFY(view->hasFocus());
 }
 
-void TestPointerWindow::verseClickSelectsVerseAndShowsPassages()
+void TestReaderPointerWindow::verseClickSelectsVerseAndShowsPassages()
 {
     Library library;
     Reader reader(library);
@@ -274,7 +274,7 @@ void TestPointerWindow::verseClickSelectsVerseAndShowsPassages()
     QVERIFY(reader.messages.texts().isEmpty());
 }
 
-void TestPointerWindow::verseClickOnWrappedLineTakesLargestNumber()
+void TestReaderPointerWindow::verseClickOnWrappedLineTakesLargestNumber()
 {
     Library library;
     Reader reader(library);
@@ -291,7 +291,7 @@ void TestPointerWindow::verseClickOnWrappedLineTakesLargestNumber()
     QCOMPARE(view->caretPosition(), ten);
 }
 
-void TestPointerWindow::rightClickDoesNothing()
+void TestReaderPointerWindow::rightClickDoesNothing()
 {
     Library library;
     Reader reader(library);
@@ -310,7 +310,7 @@ void TestPointerWindow::rightClickDoesNothing()
     QVERIFY(reader.messages.texts().isEmpty());
 }
 
-void TestPointerWindow::pictureLinkOpensViewerOverText()
+void TestReaderPointerWindow::pictureLinkOpensViewerOverText()
 {
     Library library;
     Reader reader(library);
@@ -346,7 +346,7 @@ void TestPointerWindow::pictureLinkOpensViewerOverText()
     QCOMPARE(window.OblProkIzob->verticalScrollBar()->maximum(), 0);
 }
 
-void TestPointerWindow::paintKeepsViewerOverTextAndCentred()
+void TestReaderPointerWindow::paintKeepsViewerOverTextAndCentred()
 {
     Library library;
     Reader reader(library);
@@ -363,7 +363,7 @@ void TestPointerWindow::paintKeepsViewerOverTextAndCentred()
     QCOMPARE(window.ZakIzob->geometry().bottomRight(), visible.bottomRight() - QPoint(12, 11));
 }
 
-void TestPointerWindow::closeAndNewChapterBringTextBack()
+void TestReaderPointerWindow::closeAndNewChapterBringTextBack()
 {
     Library library;
     Reader reader(library);
@@ -386,7 +386,7 @@ void TestPointerWindow::closeAndNewChapterBringTextBack()
     QVERIFY(window.OblTekKnig->isVisible());
 }
 
-void TestPointerWindow::pictureFailures_data()
+void TestReaderPointerWindow::pictureFailures_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("message");
@@ -401,7 +401,7 @@ void TestPointerWindow::pictureFailures_data()
     QTest::newRow("link to a file outside") << "Ссылка" << loadMessage("link.bmp", outside);
 }
 
-void TestPointerWindow::pictureFailures()
+void TestReaderPointerWindow::pictureFailures()
 {
     QFETCH(QString, link);
     QFETCH(QString, message);
@@ -425,7 +425,7 @@ void TestPointerWindow::pictureFailures()
     QVERIFY(window.OblTekKnig->isVisible());
 }
 
-void TestPointerWindow::refusedNames_data()
+void TestReaderPointerWindow::refusedNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("refused");
@@ -442,7 +442,7 @@ void TestPointerWindow::refusedNames_data()
     QTest::newRow("link leading outside") << "link.bmp" << true;
 }
 
-void TestPointerWindow::refusedNames()
+void TestReaderPointerWindow::refusedNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, refused);
@@ -453,5 +453,5 @@ void TestPointerWindow::refusedNames()
         QCOMPARE(QImage(*path).size(), QSize(30, 20));
 }
 
-QTEST_MAIN(TestPointerWindow)
-#include "test_pointer_window.moc"
+QTEST_MAIN(TestReaderPointerWindow)
+#include "test_reader_pointer_window.moc"
