@@ -114,7 +114,7 @@ void orderTabFocus(TGlOkno& w)
     w.ZHurZak->setFocusPolicy(Qt::NoFocus);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
-             w.OblSlovStat, w.OblRezPois, w.OblKom, w.OblTekKnig, w.SpisSlov, w.SpisParMest, w.DrevPredKnig,
-             w.SpisZHurZapis, w.SpisZak})
+             w.OblSlovStat, w.OblRezPois, w.OblKom, w.OblTekKnig, w.OblProkIzob, w.SpisSlov, w.SpisParMest,
+             w.DrevPredKnig, w.SpisZHurZapis, w.SpisZak})
         showFocusRing(control);
 }
