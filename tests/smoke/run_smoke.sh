@@ -8,8 +8,8 @@
 # Every function named case_* is one case, run in a subshell of its own; a case fails on a
 # crash, a hang, a wrong title or a missing window. To add a case, write another case_* function
 # with the helpers below: fresh_library, write_cp1251, start_program, expect_title, keys,
-# await_window, await_closed, await_popup, close_program, fail. Exits 77 (reported as skipped)
-# when the X tools are not installed (scripts/install-deps.sh installs them).
+# await_window, await_dialog, await_closed, await_popup, close_program, fail. Exits 77 (reported
+# as skipped) when the X tools are not installed (scripts/install-deps.sh installs them).
 set -euo pipefail
 
 readonly MainTitle="ТИВЕРАН в. 1.0 - Beta"
@@ -78,6 +78,24 @@ await_window() {
     expect_running
     for id in $(shown_windows); do
       if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$title" ]]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# The id of the program's dialog (a message box, the settings) with exactly this title. Qt's
+# own hidden helper windows may carry the application's name as their title too.
+await_dialog() {
+  local title=$1 id tries=0
+  while ((tries++ < StepTimeout * 10)); do
+    expect_running
+    for id in $(shown_windows); do
+      if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$title" ]] &&
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
         echo "$id"
         return 0
       fi
@@ -211,6 +229,64 @@ case_dialog_titles() {
   expect_title "$window" "Information"
   keys Return
   await_closed "Information" || fail "the About box stayed open"
+  close_program
+}
+
+# Stored placements that once crashed Qt's painting: each is brought onto the screen.
+case_placement_out_of_range() {
+  local library values geometry
+  for values in "2147483647 2147483647 100 100" "600 400 -2147483648 -2147483648" \
+    "600 400 2147483647 2147483647"; do
+    library=$(fresh_library)
+    read -r width height top left <<<"$values"
+    sed -i -e "s/^Width=.*/Width=$width/" -e "s/^Height=.*/Height=$height/" \
+      -e "s/^Top=.*/Top=$top/" -e "s/^Left=.*/Left=$left/" "$library/Tiveran.ini"
+    start_program "$library"
+    geometry=$(xwininfo -id "$main_window")
+    local x y w h
+    x=$(awk '/Absolute upper-left X/ { print $4 }' <<<"$geometry")
+    y=$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$geometry")
+    w=$(awk '/Width:/ { print $2 }' <<<"$geometry")
+    h=$(awk '/Height:/ { print $2 }' <<<"$geometry")
+    ((x < 1024 && y < 768 && x + w > 0 && y + h > 0 && w <= 1024 && h <= 768)) ||
+      fail "window at ${x},${y} ${w}x${h} for $values, off the 1024x768 screen"
+    close_program
+  done
+}
+
+# A material text that is a FIFO would block the program for ever in open(): it must be taken
+# for a file that cannot be opened, and the program must go on.
+case_fifo_in_place_of_a_text() {
+  local library box tries=0
+  library=$(fresh_library)
+  write_cp1251 "$library/Journal.rec" "Бытие > 1=Библия (пример)>Бытие>1"
+  rm "$library/Books/bible/01.txt"
+  mkfifo "$library/Books/bible/01.txt"
+  # The error box comes while the start-up opens the journal's place, before the main window.
+  (cd "$library" && exec "$program") >"$work/program.log" 2>&1 &
+  program_pid=$!
+  box=$(await_dialog "ТИВЕРАН в. 1.0") || fail "no error box for the FIFO"
+  xdotool windowactivate --sync "$box" key Return
+  while xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable'; do
+    ((tries++ < StepTimeout * 10)) || fail "the error box stayed open"
+    sleep 0.1
+  done
+  main_window=$(await_window "$MainTitle") || fail "no main window after the error box"
+  close_program
+}
+
+# A part of 900,000 letters without a space once took minutes to lay out.
+case_long_part_without_spaces() {
+  local library
+  library=$(fresh_library)
+  write_cp1251 "$library/Journal.rec" "Бытие > 1=Библия (пример)>Бытие>1"
+  {
+    printf '<1>\r\n'
+    head -c 900000 /dev/zero | tr '\0' 'a'
+    printf '\r\n<2>\r\n2\r\n<3>\r\n3\r\n'
+  } >"$library/Books/bible/01.txt"
+  start_program "$library"
+  keys ctrl+End
   close_program
 }
 
