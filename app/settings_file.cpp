@@ -21,11 +21,6 @@ QString groupPrefix(FormatGroup group)
 
 } // namespace
 
-QString yesNo(bool yes)
-{
-    return yes ? QStringLiteral("Y") : QStringLiteral("N");
-}
-
 std::array<QString, 5> formatKeys(FormatGroup group)
 {
     const QString prefix = groupPrefix(group);

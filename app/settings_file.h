@@ -38,8 +38,6 @@ inline const QString Installed = QStringLiteral("Installed");
 inline const QString DesktopCenter = QStringLiteral("DesktopCenter");
 } // namespace SettingsKey
 
-// What a flag is stored as: "Y" or "N".
-QString yesNo(bool yes);
 
 // Font and background of one rich-text view, each field kept as the text it was stored as, so a
 // value nobody changes is written back unchanged.

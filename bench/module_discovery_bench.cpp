@@ -56,8 +56,8 @@ int main()
 
     const double discovery = medianMs([&] {
         qsizetype titles = 0;
-        for (const QString& folder : listModuleFolders(programFolder, QStringLiteral("Books\\"))) {
-            readModuleTitle(programFolder, QStringLiteral("Books\\"), folder);
+        for (const QString& folder : listModuleFolders(programFolder, KindFolder::Books)) {
+            readModuleTitle(programFolder, KindFolder::Books, folder);
             ++titles;
         }
         return titles;

@@ -2,6 +2,7 @@
 
 #include "common/file_text.h"
 #include "common/paths.h"
+#include "modules/kind_folders.h"
 #include "parallel/book_table.h"
 #include "reader/part_text.h"
 
@@ -10,7 +11,7 @@ std::optional<QString> CommentaryFilePath(const QString& programFolder, const QS
 {
     if (commentary.isEmpty() || !isBookCode(bookCode))
         return std::nullopt;
-    return programFolder + QStringLiteral("Comment\\") + commentary + u'\\' + bookCode + QStringLiteral(".txt");
+    return programFolder + KindFolder::Commentaries + commentary + u'\\' + bookCode + QStringLiteral(".txt");
 }
 
 std::optional<QByteArray> ReadPartCommentary(const QString& programFolder, const QString& commentary,

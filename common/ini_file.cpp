@@ -221,3 +221,8 @@ bool isYes(const QString& flag)
 {
     return flag == QLatin1String("Y");
 }
+
+QString yesNo(bool yes)
+{
+    return yes ? QStringLiteral("Y") : QStringLiteral("N");
+}

@@ -23,8 +23,9 @@ private:
     QHash<QString, QHash<QString, QString>> sections_;
 };
 
-// A flag is on only for exactly "Y".
+// A flag is on only for exactly "Y"; it is stored as "Y" or "N".
 bool isYes(const QString& flag);
+QString yesNo(bool yes);
 
 // The last INI file loaded through it, read again only when its path, size or time of change
 // differ: the handlers that need the current module's descriptor at every chapter read it once

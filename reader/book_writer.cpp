@@ -2,6 +2,7 @@
 
 #include "common/cp1251.h"
 #include "common/file_text.h"
+#include "common/ini_file.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ QString iniValue(const QString& value)
 void appendKey(QString& text, const QString& key, const QString& value)
 {
     text += key + u'=' + iniValue(value) + QLatin1String("\r\n");
-}
-
-QString flag(bool on)
-{
-    return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
 bool isAsciiDigit(QChar c)
@@ -53,15 +49,15 @@ QByteArray bookDescriptorText(const BookDescriptor& book)
 {
     QString text = QStringLiteral("[Data]\r\n");
     appendKey(text, QStringLiteral("Title"), book.title);
-    appendKey(text, QStringLiteral("CanonicalBible"), flag(book.canonicalBible));
-    appendKey(text, QStringLiteral("Apocrypha"), flag(book.apocrypha));
-    appendKey(text, QStringLiteral("Pictures"), flag(book.pictures));
+    appendKey(text, QStringLiteral("CanonicalBible"), yesNo(book.canonicalBible));
+    appendKey(text, QStringLiteral("Apocrypha"), yesNo(book.apocrypha));
+    appendKey(text, QStringLiteral("Pictures"), yesNo(book.pictures));
     for (qsizetype i = 0; i < book.materials.size(); ++i) {
         const BookMaterial& material = book.materials[i];
         text += QStringLiteral("\r\n[%1]\r\n").arg(i);
         appendKey(text, QStringLiteral("Name"), material.name);
         appendKey(text, QStringLiteral("Parts"), material.parts);
-        appendKey(text, QStringLiteral("ZeroPart"), flag(material.zeroPart));
+        appendKey(text, QStringLiteral("ZeroPart"), yesNo(material.zeroPart));
         if (!material.number.isEmpty())
             appendKey(text, QStringLiteral("Number"), material.number);
     }
