@@ -4,6 +4,8 @@
 #
 #   bash fuzz/run.sh [BUILD_DIR [SECONDS]]      defaults: build-fuzz, 3
 #
+# FUZZ_SEED fixes libFuzzer's random seed (0, the default, draws one), so that a run can be
+# repeated exactly.
 # FUZZ_TARGETS="fuzz_ini fuzz_lines" runs only those; FUZZ_JOBS sets how many run at once (all
 # cores by default). The corpus a run grows stays in BUILD_DIR/fuzz/corpus/<target>/, so a later
 # run goes on from it; a crashing input lands in BUILD_DIR/fuzz/artifacts/<target>/.
@@ -12,6 +14,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-fuzz}
 seconds=${2:-3}
 jobs=${FUZZ_JOBS:-$(nproc)}
+seed=${FUZZ_SEED:-0}
 
 # Every library is instrumented for coverage and checked by the sanitizers; undefined behaviour
 # stops the run like a crash does.
@@ -47,7 +50,7 @@ run_target() {
   if [ -e "${kept[0]}" ] && ! "$bin" -rss_limit_mb=2048 -timeout=10 "${kept[@]}" >>"$log" 2>&1; then
     echo "FAIL $target: a kept regression input fails again"; tail -n 60 "$log"; return 1
   fi
-  if ! "$bin" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+  if ! "$bin" -max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$artifacts" "$corpus" "$seeds" >>"$log" 2>&1; then
     echo "FAIL $target: see $log and $artifacts"; tail -n 60 "$log"; return 1
   fi
@@ -57,6 +60,6 @@ run_target() {
   echo "ok   $target: $summary"
 }
 export -f run_target
-export work seconds
+export work seconds seed
 
 printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_target {}'
