@@ -13,7 +13,7 @@
 set -euo pipefail
 
 readonly MainTitle="ТИВЕРАН в. 1.0 - Beta"
-readonly StepTimeout=10   # seconds any one window or exit may take
+readonly StepTimeout=30   # seconds any one window or exit may take on a loaded machine
 
 if [[ -z ${SMOKE_INSIDE_X:-} ]]; then
   if [[ $# -ne 2 ]]; then
@@ -69,6 +69,17 @@ start_program() {
   (cd "$library" && exec "$program") >"$work/program.log" 2>&1 &
   program_pid=$!
   main_window=$(await_window "$MainTitle") || fail "no main window within ${StepTimeout}s"
+  await_active "$main_window" || fail "the main window never became active"
+}
+
+# Waits until the window has the keyboard focus, so that keys typed next reach it.
+await_active() {
+  local window=$1 tries=0
+  while ((tries++ < StepTimeout * 10)); do
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$window" ]] && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # The id of the program's visible window with exactly this title, once it is there.
@@ -218,13 +229,18 @@ case_dialog_titles() {
   library=$(fresh_library)
   start_program "$library"
 
-  keys alt+Cyrillic_ie Return  # "Сервис", "Настройки"
+  keys alt+Cyrillic_ie  # "Сервис"
+  await_popup || fail "the menu did not open"
+  keys Return  # "Настройки"
   window=$(await_window "Настройки") || fail "no settings dialog"
   expect_title "$window" "Настройки"
   keys Escape
   await_closed "Настройки" || fail "the settings dialog stayed open"
 
-  keys alt+Cyrillic_ie Right Up Return  # "?", its last item "О программе"
+  keys alt+Cyrillic_ie  # "Сервис"
+  await_popup || fail "the menu did not open"
+  keys Right  # "?"
+  keys Up Return  # its last item, "О программе"
   window=$(await_window "Information") || fail "no About box"
   expect_title "$window" "Information"
   keys Return
