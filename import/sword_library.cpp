@@ -256,6 +256,22 @@ QString bookNameOf(const VersificationMgr::Book& book, const QString& code, cons
     return locale ? text(locale->translate(book.getLongName())) : text(book.getLongName());
 }
 
+// Visits every book of the versification in order, reporting progress in books, with the letter
+// of the Strong's lexicon its testament uses.
+template <class Visit>
+void forEachBook(const VersificationMgr::System& system, const ProgressCallback& progress, Visit visit)
+{
+    const int oldTestamentBooks = system.getBMAX()[0];
+    const int books = system.getBookCount();
+    for (int b = 0; b < books; ++b) {
+        if (progress)
+            progress(b, books);
+        visit(b, *system.getBook(b), b < oldTestamentBooks ? QChar(u'H') : QChar(u'G'));
+    }
+    if (progress)
+        progress(books, books);
+}
+
 } // namespace
 
 QStringList aboutLines(const QString& about)
@@ -377,17 +393,10 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
     const QString languageCode = text(bible->getLanguage());
     const VersificationMgr::System& system = *versificationSystem(result.facts.versification);
     VersePosition position(*bible, system);
-    const int oldTestamentBooks = system.getBMAX()[0];
-
     for (const int testament : {0, 1, 2})
         result.facts.about.append(proseLines(renderFragment(position.heading(testament), markup, notes, Layout::Prose)));
 
-    const int books = system.getBookCount();
-    for (int b = 0; b < books; ++b) {
-        if (progress)
-            progress(b, books);
-        const VersificationMgr::Book& source = *system.getBook(b);
-        const QChar lexicon = b < oldTestamentBooks ? u'H' : u'G';
+    forEachBook(system, progress, [&](int b, const VersificationMgr::Book& source, QChar lexicon) {
         ScriptureBook book;
         book.osisName = text(source.getOSISName());
         book.code = bookCodeOfOsisName(book.osisName);
@@ -426,9 +435,7 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
         }
         if (!book.chapters.isEmpty())
             result.books.append(std::move(book));
-    }
-    if (progress)
-        progress(books, books);
+    });
     return result;
 }
 
@@ -440,14 +447,8 @@ CommentaryText SwordLibrary::readCommentary(const QString& name, NotesMode notes
     const Markup markup = markupOf(*commentary);
     const VersificationMgr::System& system = *versificationSystem(result.facts.versification);
     VersePosition position(*commentary, system);
-    const int oldTestamentBooks = system.getBMAX()[0];
 
-    const int books = system.getBookCount();
-    for (int b = 0; b < books; ++b) {
-        if (progress)
-            progress(b, books);
-        const VersificationMgr::Book& source = *system.getBook(b);
-        const QChar lexicon = b < oldTestamentBooks ? u'H' : u'G';
+    forEachBook(system, progress, [&](int b, const VersificationMgr::Book& source, QChar lexicon) {
         const auto render = [&](const QString& raw) { return proseLines(renderFragment(raw, markup, notes, Layout::Prose, lexicon)); };
         CommentaryBook book;
         book.code = bookCodeOfOsisName(text(source.getOSISName()));
@@ -486,14 +487,12 @@ CommentaryText SwordLibrary::readCommentary(const QString& name, NotesMode notes
             book.chapters.insert(c, lines);
         }
         if (!anyText)
-            continue;
+            return;
         if (book.code.isEmpty())
             result.skippedBooks.append(text(source.getOSISName()));
         else
             result.books.append(std::move(book));
-    }
-    if (progress)
-        progress(books, books);
+    });
     return result;
 }
 
