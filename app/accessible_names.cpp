@@ -2,6 +2,7 @@
 #include "app/accessible_names.h"
 
 #include "app/main_window.h"
+#include "compare/comparison.h"
 #include "ui/button_page_control.h"
 #include "ui/focus_ring.h"
 #include "ui/multi_row_tab_strip.h"
@@ -102,7 +103,7 @@ void orderTabFocus(TGlOkno& w)
           << w.Nayti << w.OblRezPois
           << w.PerKom << w.OblKom  // Комментарии
           << w.SpisParMest         // Параллельные места
-          << w.PerKnig << w.OblTekKnig << w.OblProkIzob << w.ZakIzob
+          << w.PerKnig << w.OblTekKnig << w.comparison->modules << w.comparison->view << w.OblProkIzob << w.ZakIzob
           << w.DrevPredKnig << w.SpisMatKnig << w.SpisCHasMat << w.VybStih << w.SpisStih
           << w.ZHurZak->tabBar() << w.SpisZHurZapis << w.OknoVvImenZak << w.SozZak << w.UdalZak
           << w.SpisZak;
@@ -114,7 +115,7 @@ void orderTabFocus(TGlOkno& w)
     w.ZHurZak->setFocusPolicy(Qt::NoFocus);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
-             w.OblSlovStat, w.OblRezPois, w.OblKom, w.OblTekKnig, w.OblProkIzob, w.SpisSlov, w.SpisParMest,
+             w.OblSlovStat, w.OblRezPois, w.OblKom, w.OblTekKnig, w.comparison->view, w.OblProkIzob, w.SpisSlov, w.SpisParMest,
              w.DrevPredKnig, w.SpisZHurZapis, w.SpisZak})
         showFocusRing(control);
 }

@@ -109,6 +109,7 @@ void TGlOkno::connectHandlers()
     connect(KonMenKop, &QAction::triggered, this, guarded(&TGlOkno::KonMenKopClick));
     connect(KonMenVyd, &QAction::triggered, this, guarded(&TGlOkno::KonMenVydClick));
 
+    connectComparison();
     for (RichTextView* view : {OblSlovStat, OblTekKnig, OblRezPois, OblKom}) {
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](QPoint position) { KonMen->popup(view->viewport()->mapToGlobal(position)); });

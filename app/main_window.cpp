@@ -3,6 +3,7 @@
 
 #include "app/accessible_names.h"
 #include "common/handler_guard.h"
+#include "compare/comparison.h"
 #include "reader/picture_viewer.h"
 #include "ui/button_page_control.h"
 #include "ui/hover_tab_widget.h"
@@ -204,6 +205,7 @@ void TGlOkno::buildToolBar()
         action->setToolTip(action->text());
         PanIns->addAction(action);
     }
+    addComparisonTools();
 }
 
 void TGlOkno::buildStatusBar()
@@ -371,6 +373,7 @@ QWidget* TGlOkno::buildMiddlePanel()
     ZakIzob->setAutoRaise(true);
     ZakIzob->setFixedSize(23, 22);
     OblProkIzob->hide();
+    comparison->attachTo(PerKnig, OblProkIzob);
     return SredPan;
 }
 
@@ -509,6 +512,7 @@ void TGlOkno::FormPaint()
     placeInsideStrip(OblSlovStat, PerSlov);
     placeInsideStrip(OblKom, PerKom);
     placeInsideStrip(OblTekKnig, PerKnig);
+    placeComparison();
     if (OblProkIzob->isVisible()) {
         placeInsideStrip(OblProkIzob, PerKnig);
         centrePicture(OblProkIzob, OblPokIzob);

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ButtonPageControl;
+class Comparison;
 class TOknoNas;
 class ImageList;
 class MultiRowTabStrip;
@@ -204,6 +205,14 @@ public:
     void SpisZakDblClick();
     void SpisZakKeyDown(int key);
 
+    // The second translation beside the book text: compare/compare_handlers.cpp.
+    Comparison* comparison = nullptr;  // its controls and remembered state
+    void compareToggleClick();
+    void compareModulesChange();
+    void followInSecondView();  // after every change of the part in the book view
+    void restoreComparison(const IniFile& settings);
+    void storeComparison();
+
     // Window commands: app/window_commands.cpp, app/save_command.cpp (GlMenFaylSohClick),
     // app/print_command.cpp (GlMenFaylPechClick).
     void PanInsSohClick();
@@ -256,6 +265,12 @@ private:
     // After the layout: names for screen readers, the Tab order and focus rings, in
     // app/accessible_names.cpp (nameControls, orderTabFocus); then app/event_bindings.cpp.
     void connectHandlers();
+    void addComparisonTools();
+    void connectComparison();
+    void showComparison();
+    void fillSecondModules();
+    void alignComparison();
+    void placeComparison();
     // Dictionaries (dictionaries/word_list_handlers.cpp).
     void selectHeadword(int row);  // and scrolled into view
     QString dictionaryFilePath(const QString& name) const;

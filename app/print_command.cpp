@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "common/app_error.h"
+#include "compare/row_spacing.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
@@ -30,6 +31,7 @@ void printWhole(const QTextDocument& source, const QColor& textColour, QPrinter&
         throw printingFailed(printer);
     const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
     const std::unique_ptr<QTextDocument> document(source.clone());
+    removeRowSpacing(*document);  // the second view's rows are no part of the printed chapter
     document->documentLayout()->setPaintDevice(&printer);
     document->setDocumentMargin(0);
     document->setPageSize(page);

@@ -7,6 +7,7 @@
 #include "app/program_folder.h"
 #include "common/messages.h"
 #include "common/paths.h"
+#include "compare/comparison.h"
 #include "ui/rich_text_view.h"
 
 #include <QDesktopServices>
@@ -74,7 +75,7 @@ void TGlOkno::GlMenSpravOProgClick()
 // The views are asked in a fixed order; only the one with the keyboard focus acts.
 void TGlOkno::KonMenKopClick()
 {
-    for (RichTextView* view : {OblSlovStat, OblTekKnig, OblRezPois, OblKom}) {
+    for (RichTextView* view : {OblSlovStat, OblTekKnig, comparison->view, OblRezPois, OblKom}) {
         if (view->hasFocus()) {
             view->copy();
             return;
@@ -84,7 +85,7 @@ void TGlOkno::KonMenKopClick()
 
 void TGlOkno::KonMenVydClick()
 {
-    for (RichTextView* view : {OblSlovStat, OblTekKnig, OblRezPois, OblKom}) {
+    for (RichTextView* view : {OblSlovStat, OblTekKnig, comparison->view, OblRezPois, OblKom}) {
         if (view->hasFocus()) {
             view->selectAll();
             return;

@@ -39,10 +39,9 @@ struct StoredWindow {
     std::array<TextFormat, 3> formats;
 };
 
-StoredWindow readStoredWindow(const QString& path)
+StoredWindow readStoredWindow(const IniFile& file)
 {
     using namespace SettingsKey;
-    const IniFile file = IniFile::load(path);
     StoredWindow stored;
     stored.top = file.value(MainWindow, Top);
     stored.left = file.value(MainWindow, Left);
@@ -126,7 +125,8 @@ void TGlOkno::FormCreate()
                            {SettingsKey::File, JournalFileName, BookmarkFileName, ContentsFileName});
     ShownWidthMemory* leftWidth = ShownWidthMemory::of(LevPan);
 
-    const StoredWindow stored = readStoredWindow(state.ProgramFolder + SettingsKey::File);
+    const IniFile settings = IniFile::load(state.ProgramFolder + SettingsKey::File);
+    const StoredWindow stored = readStoredWindow(settings);
 
     // The restored size of a maximized window stays the initial one.
     if (stored.state == SettingsKey::Maximized)
@@ -148,6 +148,7 @@ void TGlOkno::FormCreate()
     ApplyTextFormat(OblSlovStat, stored.formats[0]);
     ApplyTextFormat(OblTekKnig, stored.formats[1]);
     ApplyTextFormat(OblKom, stored.formats[2]);
+    restoreComparison(settings);
 }
 
 void TGlOkno::FormClose()
@@ -186,4 +187,5 @@ void TGlOkno::FormClose()
                  {Panels, LeftVisible, yesNo(leftVisible)},
                  {Dictionaries, Selected, dictionary},
                  {Commentaries, Selected, commentary}});
+    storeComparison();
 }

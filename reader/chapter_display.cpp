@@ -66,6 +66,7 @@ void TGlOkno::SpisCHasMatChange()
 
     if (book.pictures)
         markPictureLinks(OblTekKnig);
+    followInSecondView();
 
     if (state.TreeJump)
         state.TreeJump = false;

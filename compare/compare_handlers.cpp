@@ -1,0 +1,237 @@
+// The second translation beside the book text: its tools, following the book view's place, its
+// placement beside the book view and what Tiveran.ini remembers of it.
+#include "app/main_window.h"
+
+#include "app/settings_file.h"
+#include "common/app_error.h"
+#include "common/cp1251.h"
+#include "common/handler_guard.h"
+#include "compare/comparison.h"
+#include "compare/row_spacing.h"
+#include "compare/second_place.h"
+#include "compare/share_divider.h"
+#include "modules/kind_folders.h"
+#include "modules/module_catalog.h"
+#include "reader/book_module.h"
+#include "reader/chapter_marking.h"
+#include "reader/part_text.h"
+#include "ui/list_lookup.h"
+#include "ui/multi_row_tab_strip.h"
+#include "ui/rich_text_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// What the second view shows of its module, or the message of what went wrong there: a broken
+// second module must not end the book view's own steps.
+int showPart(RichTextView* view, const QString& programFolder, const QString& folder, const SecondPlace& place,
+             const BookDescriptor& book)
+{
+    const CappedFile file = readMaterialText(materialTextPath(programFolder, folder, place.material));
+    view->replaceText(fromCp1251(
+        extractPart(MarkerIndex(file.text), file.size, place.label, place.isLast, place.nextLabel)));
+    const bool numbered = (book.canonicalBible || book.apocrypha) && place.material >= 1
+                          && place.label != QLatin1String("*");
+    const int verses = numbered ? int(markVerseNumbers(view, book.canonicalBible).size()) : 0;
+    if (book.pictures)
+        markPictureLinks(view);
+    view->setCaret(0);
+    return verses;
+}
+
+} // namespace
+
+void TGlOkno::addComparisonTools()
+{
+    comparison = new Comparison(this);
+    PanIns->addAction(comparison->toggle);
+    comparison->modulesInToolBar = PanIns->addWidget(comparison->modules);
+    comparison->modulesInToolBar->setVisible(false);
+}
+
+void TGlOkno::connectComparison()
+{
+    Comparison& c = *comparison;
+    connect(c.toggle, &QAction::triggered, this, [this] { runGuarded([this] { compareToggleClick(); }); });
+    connect(c.modules, &QComboBox::activated, this, [this] { runGuarded([this] { compareModulesChange(); }); });
+    connect(c.divider, &ShareDivider::dragged, this, [this](int x) {
+        const QRect area = comparison->area;
+        if (area.width() <= 0)
+            return;
+        comparison->stored.share = std::clamp((x - area.x()) * 100 / area.width(), MinimumShare, MaximumShare);
+        FormPaint();
+    });
+
+    // Rows line up at the same height in both documents, so one scroll position fits both.
+    const auto follow = [this](QScrollBar* from, QScrollBar* to) {
+        connect(from, &QScrollBar::valueChanged, this, [this, to](int value) {
+            if (comparison->syncingScroll)
+                return;
+            comparison->syncingScroll = true;
+            to->setValue(value);
+            comparison->syncingScroll = false;
+        });
+    };
+    follow(OblTekKnig->verticalScrollBar(), c.view->verticalScrollBar());
+    follow(c.view->verticalScrollBar(), OblTekKnig->verticalScrollBar());
+
+    c.view->setContextMenuPolicy(Qt::CustomContextMenu);
+    c.view->addActions({KonMenKop, KonMenVyd});
+    connect(c.view, &QWidget::customContextMenuRequested, this,
+            [this](QPoint position) { KonMen->popup(comparison->view->viewport()->mapToGlobal(position)); });
+
+    auto* nextView = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    nextView->setObjectName(QStringLiteral("compareNextView"));
+    connect(nextView, &QShortcut::activated, this, [this] {
+        if (comparison->view->isVisible())
+            (OblTekKnig->hasFocus() ? static_cast<QWidget*>(comparison->view) : OblTekKnig)
+                ->setFocus(Qt::ShortcutFocusReason);
+    });
+}
+
+void TGlOkno::compareToggleClick()
+{
+    comparison->stored.visible = comparison->toggle->isChecked();
+    showComparison();
+}
+
+void TGlOkno::compareModulesChange()
+{
+    comparison->stored.title = comparison->modules->currentText();
+    followInSecondView();
+}
+
+void TGlOkno::showComparison()
+{
+    Comparison& c = *comparison;
+    const bool visible = c.stored.visible;
+    c.toggle->setChecked(visible);
+    c.modulesInToolBar->setVisible(visible);
+    c.view->setVisible(visible);
+    c.divider->setVisible(visible);
+    if (!visible) {
+        const QSignalBlocker quiet(OblTekKnig);
+        removeRowSpacing(*OblTekKnig->document());
+        c.alignedAt[0] = c.alignedAt[1] = QSize();
+    }
+    FormPaint();
+    if (visible)
+        followInSecondView();
+}
+
+void TGlOkno::fillSecondModules()
+{
+    Comparison& c = *comparison;
+    const QString listedFor = state.BookFolders + QLatin1Char('|') + QString::number(PerKnig->currentIndex());
+    if (listedFor == c.modulesListedFor)
+        return;
+    c.modulesListedFor = listedFor;
+    const QSignalBlocker quiet(c.modules);
+    c.modules->clear();
+    const QStringList folders = folderListNames(state.BookFolders);
+    for (int i = 0; i < PerKnig->count() && i < folders.size(); ++i) {
+        if (i != PerKnig->currentIndex())
+            c.modules->addItem(PerKnig->caption(i), folders[i]);
+    }
+    c.modules->setCurrentIndex(std::max(0, findEntryIgnoringCase(c.modules, c.stored.title)));
+}
+
+// The same place in the second module: called wherever the book view's part changes.
+void TGlOkno::followInSecondView()
+{
+    Comparison& c = *comparison;
+    if (!c.stored.visible)
+        return;
+    fillSecondModules();
+
+    RichTextView* view = c.view;
+    view->setFont(OblTekKnig->font());
+    view->setPalette(OblTekKnig->palette());
+    view->clear();
+    view->applyDefaultFormat();
+    c.secondVerses = 0;
+    const QString folder = c.modules->currentData().toString();
+    if (!folder.isEmpty() && !state.CurrentBook.isEmpty()) {
+        try {
+            const BookDescriptor second = readBookDescriptor(
+                c.descriptor.load(moduleDescriptorPath(state.ProgramFolder, KindFolder::Books, folder)));
+            const std::optional<SecondPlace> place = secondPlace(
+                readBookDescriptor(bookDescriptor()), SpisMatKnig->currentIndex(), SpisCHasMat->currentText(), second);
+            if (place)
+                c.secondVerses = showPart(view, state.ProgramFolder, folder, *place, second);
+        } catch (const AppError& error) {
+            view->replaceText(error.message());
+        }
+    }
+    alignComparison();
+}
+
+void TGlOkno::alignComparison()
+{
+    Comparison& c = *comparison;
+    const QSignalBlocker quiet(OblTekKnig);
+    QTextDocument& first = *OblTekKnig->document();
+    QTextDocument& second = *c.view->document();
+    removeRowSpacing(first);
+    removeRowSpacing(second);
+    const int firstVerses = VybStih->isEnabled() ? SpisStih->count() : 0;
+    const MeasuredColumn left = measureVerseColumn(first, firstVerses);
+    const MeasuredColumn right = measureVerseColumn(second, c.secondVerses);
+    const RowSpacing spacing = alignVerseRows(left.column, right.column);
+    applyRowSpacing(first, left, spacing.left);
+    applyRowSpacing(second, right, spacing.right);
+    c.alignedAt[0] = OblTekKnig->viewport()->size();
+    c.alignedAt[1] = c.view->viewport()->size();
+    c.view->verticalScrollBar()->setValue(OblTekKnig->verticalScrollBar()->value());
+}
+
+// Run by FormPaint once the book view fills its strip: it gives up the share of the width that
+// the second view takes.
+void TGlOkno::placeComparison()
+{
+    Comparison& c = *comparison;
+    if (!c.stored.visible)
+        return;
+    const QRect whole = OblTekKnig->geometry();
+    c.area = whole;
+    const int room = std::max(0, whole.width() - ShareDivider::Width);
+    const int bookWidth = room * c.stored.share / 100;
+    OblTekKnig->setGeometry(whole.x(), whole.y(), bookWidth, whole.height());
+    c.divider->setGeometry(whole.x() + bookWidth, whole.y(), ShareDivider::Width, whole.height());
+    c.view->setGeometry(whole.x() + bookWidth + ShareDivider::Width, whole.y(), room - bookWidth, whole.height());
+    if (c.alignedAt[0] != OblTekKnig->viewport()->size() || c.alignedAt[1] != c.view->viewport()->size())
+        alignComparison();
+}
+
+void TGlOkno::restoreComparison(const IniFile& settings)
+{
+    comparison->stored = readCompareState(settings);
+    using namespace CompareKey;
+    comparison->sectionStored = !settings.value(Section, Visible).isEmpty() || !settings.value(Section, Title).isEmpty()
+                                || !settings.value(Section, Share).isEmpty();
+    showComparison();
+}
+
+// Files that never held the section stay without it until the second view is used.
+void TGlOkno::storeComparison()
+{
+    Comparison& c = *comparison;
+    if (c.modules->currentIndex() >= 0)
+        c.stored.title = c.modules->currentText();
+    if (!c.sectionStored && c.stored == CompareState())
+        return;
+    using namespace CompareKey;
+    iniWriteAll(state.ProgramFolder + SettingsKey::File,
+                {{Section, Visible, yesNo(c.stored.visible)},
+                 {Section, Title, c.stored.title},
+                 {Section, Share, QString::number(c.stored.share)}});
+}

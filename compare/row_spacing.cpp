@@ -1,0 +1,100 @@
+#include "compare/row_spacing.h"
+
+#include "reader/verse_numbers.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QMap>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+constexpr int RowSpacingMark = QTextFormat::UserProperty + 30;
+
+qreal topOfBlock(QTextDocument& document, const QTextBlock& block)
+{
+    return document.documentLayout()->blockBoundingRect(block).top();
+}
+
+void setBlockMargins(QTextCursor& cursor, const QTextBlock& block, qreal top, qreal bottom)
+{
+    QTextBlockFormat format = block.blockFormat();
+    format.setTopMargin(top);
+    format.setBottomMargin(bottom);
+    if (top > 0 || bottom > 0)
+        format.setProperty(RowSpacingMark, true);
+    else
+        format.clearProperty(RowSpacingMark);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+}
+
+// The views are read-only, so nothing of ours is ever undone; an undo stack would only grow.
+class NoUndo final {
+public:
+    explicit NoUndo(QTextDocument& document) : document_(document), was_(document.isUndoRedoEnabled())
+    {
+        document_.setUndoRedoEnabled(false);
+    }
+    ~NoUndo() { document_.setUndoRedoEnabled(was_); }
+    NoUndo(const NoUndo&) = delete;
+    NoUndo& operator=(const NoUndo&) = delete;
+
+private:
+    QTextDocument& document_;
+    bool was_;
+};
+
+} // namespace
+
+MeasuredColumn measureVerseColumn(QTextDocument& document, int verses)
+{
+    MeasuredColumn measured;
+    measured.column.verses.append({0, 0});
+    measured.positions.append(0);
+    const QList<int> first = firstVerseOccurrences(document.toRawText());
+    int previous = 0;
+    for (int n = 1; n <= verses && n <= first.size() && first[n - 1] >= 0; ++n) {
+        if (first[n - 1] < previous)
+            continue;
+        previous = first[n - 1];
+        measured.column.verses.append({n, topOfBlock(document, document.findBlock(previous))});
+        measured.positions.append(previous);
+    }
+    const QTextBlock last = document.lastBlock();
+    measured.column.height = document.documentLayout()->blockBoundingRect(last).bottom();
+    return measured;
+}
+
+void applyRowSpacing(QTextDocument& document, const MeasuredColumn& measured, const ColumnSpacing& spacing)
+{
+    // Verses that share a block add their spacing up above it.
+    QMap<int, qreal> above;
+    for (qsizetype i = 1; i < measured.positions.size() && i < spacing.before.size(); ++i) {
+        if (spacing.before[i] > 0)
+            above[document.findBlock(measured.positions[i]).blockNumber()] += spacing.before[i];
+    }
+    const NoUndo noUndo(document);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (auto block = above.cbegin(); block != above.cend(); ++block)
+        setBlockMargins(cursor, document.findBlockByNumber(block.key()), block.value(), 0);
+    if (spacing.after > 0) {
+        const QTextBlock last = document.lastBlock();
+        setBlockMargins(cursor, last, above.value(last.blockNumber()), spacing.after);
+    }
+    cursor.endEditBlock();
+}
+
+void removeRowSpacing(QTextDocument& document)
+{
+    const NoUndo noUndo(document);
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().hasProperty(RowSpacingMark))
+            setBlockMargins(cursor, block, 0, 0);
+    }
+    cursor.endEditBlock();
+}
