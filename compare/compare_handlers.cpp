@@ -55,6 +55,7 @@ void TGlOkno::addComparisonTools()
     comparison = new Comparison(this);
     PanIns->addAction(comparison->toggle);
     comparison->modulesInToolBar = PanIns->addWidget(comparison->modules);
+    comparison->modulesInToolBar->setObjectName(QStringLiteral("compareModulesTool"));
     comparison->modulesInToolBar->setVisible(false);
 }
 
