@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace {
 
@@ -17,12 +18,11 @@ qreal topOfBlock(QTextDocument& document, const QTextBlock& block)
     return document.documentLayout()->blockBoundingRect(block).top();
 }
 
-void setBlockMargins(QTextCursor& cursor, const QTextBlock& block, qreal top, qreal bottom)
+void setBlockMargin(QTextCursor& cursor, const QTextBlock& block, qreal top)
 {
     QTextBlockFormat format = block.blockFormat();
     format.setTopMargin(top);
-    format.setBottomMargin(bottom);
-    if (top > 0 || bottom > 0)
+    if (top > 0)
         format.setProperty(RowSpacingMark, true);
     else
         format.clearProperty(RowSpacingMark);
@@ -76,25 +76,38 @@ void applyRowSpacing(QTextDocument& document, const MeasuredColumn& measured, co
             above[document.findBlock(measured.positions[i]).blockNumber()] += spacing.before[i];
     }
     const NoUndo noUndo(document);
+    // The layout takes neither the top margin of a document's first block nor the bottom margin
+    // of its last, so the space there goes into the document's own margins.
+    const qreal aboveFirst = above.take(0);
+    if (aboveFirst > 0 || spacing.after > 0) {
+        QTextFrameFormat frame = document.rootFrame()->frameFormat();
+        frame.setTopMargin(document.documentMargin() + aboveFirst);
+        frame.setBottomMargin(document.documentMargin() + spacing.after);
+        frame.setProperty(RowSpacingMark, true);
+        document.rootFrame()->setFrameFormat(frame);
+    }
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (auto block = above.cbegin(); block != above.cend(); ++block)
-        setBlockMargins(cursor, document.findBlockByNumber(block.key()), block.value(), 0);
-    if (spacing.after > 0) {
-        const QTextBlock last = document.lastBlock();
-        setBlockMargins(cursor, last, above.value(last.blockNumber()), spacing.after);
-    }
+        setBlockMargin(cursor, document.findBlockByNumber(block.key()), block.value());
     cursor.endEditBlock();
 }
 
 void removeRowSpacing(QTextDocument& document)
 {
     const NoUndo noUndo(document);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    if (frame.hasProperty(RowSpacingMark)) {
+        frame.clearProperty(QTextFormat::FrameTopMargin);
+        frame.clearProperty(QTextFormat::FrameBottomMargin);
+        frame.clearProperty(RowSpacingMark);
+        document.rootFrame()->setFrameFormat(frame);
+    }
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().hasProperty(RowSpacingMark))
-            setBlockMargins(cursor, block, 0, 0);
+            setBlockMargin(cursor, block, 0);
     }
     cursor.endEditBlock();
 }
