@@ -269,7 +269,9 @@ private:
     void connectComparison();
     void showComparison();
     void fillSecondModules();
-    void alignComparison();
+    void alignComparison(qreal bottom);
+    void alignSeenRows(RichTextView* scrolled);
+    void realignKeepingTop(RichTextView* view);
     void placeComparison();
     // Dictionaries (dictionaries/word_list_handlers.cpp).
     void selectHeadword(int row);  // and scrolled into view

@@ -28,8 +28,17 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
+
+// Rows are lined up this many screenfuls below the top of the view at a time.
+constexpr int ScreensAhead = 3;
+
+qreal seenBottom(const RichTextView* view, int screens)
+{
+    return view->verticalScrollBar()->value() + qreal(screens) * view->viewport()->height();
+}
 
 // What the second view shows of its module, or the message of what went wrong there: a broken
 // second module must not end the book view's own steps.
@@ -73,17 +82,18 @@ void TGlOkno::connectComparison()
     });
 
     // Rows line up at the same height in both documents, so one scroll position fits both.
-    const auto follow = [this](QScrollBar* from, QScrollBar* to) {
-        connect(from, &QScrollBar::valueChanged, this, [this, to](int value) {
+    const auto follow = [this](RichTextView* from, RichTextView* to) {
+        connect(from->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, from, to] {
             if (comparison->syncingScroll)
                 return;
             comparison->syncingScroll = true;
-            to->setValue(value);
+            alignSeenRows(from);
+            to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
             comparison->syncingScroll = false;
         });
     };
-    follow(OblTekKnig->verticalScrollBar(), c.view->verticalScrollBar());
-    follow(c.view->verticalScrollBar(), OblTekKnig->verticalScrollBar());
+    follow(OblTekKnig, c.view);
+    follow(c.view, OblTekKnig);
 
     c.view->setContextMenuPolicy(Qt::CustomContextMenu);
     c.view->addActions({KonMenKop, KonMenVyd});
@@ -173,10 +183,15 @@ void TGlOkno::followInSecondView()
             view->replaceText(error.message());
         }
     }
-    alignComparison();
+    const bool syncing = std::exchange(c.syncingScroll, true);
+    alignComparison(seenBottom(OblTekKnig, ScreensAhead));
+    view->verticalScrollBar()->setValue(OblTekKnig->verticalScrollBar()->value());
+    c.syncingScroll = syncing;
 }
 
-void TGlOkno::alignComparison()
+// Lines the rows up from the top down to `bottom` (or a verse further), from the texts as they
+// stand without our spacing.
+void TGlOkno::alignComparison(qreal bottom)
 {
     Comparison& c = *comparison;
     const QSignalBlocker quiet(OblTekKnig);
@@ -184,15 +199,40 @@ void TGlOkno::alignComparison()
     QTextDocument& second = *c.view->document();
     removeRowSpacing(first);
     removeRowSpacing(second);
-    const int firstVerses = VybStih->isEnabled() ? SpisStih->count() : 0;
-    const MeasuredColumn left = measureVerseColumn(first, firstVerses);
-    const MeasuredColumn right = measureVerseColumn(second, c.secondVerses);
+    const QList<VersePosition> firstVerses = versePositions(first, VybStih->isEnabled() ? SpisStih->count() : 0);
+    const QList<VersePosition> secondVerses = versePositions(second, c.secondVerses);
+    const int through = std::max(lastVerseAbove(first, firstVerses, bottom), lastVerseAbove(second, secondVerses, bottom));
+    const MeasuredColumn left = measureVerseColumn(first, firstVerses, through);
+    const MeasuredColumn right = measureVerseColumn(second, secondVerses, through);
     const RowSpacing spacing = alignVerseRows(left.column, right.column);
     applyRowSpacing(first, left, spacing.left);
     applyRowSpacing(second, right, spacing.right);
+
+    c.alignedWhole = left.endPosition < 0 && right.endPosition < 0;
+    c.alignedDownTo = left.endPosition >= 0 ? blockTop(first, left.endPosition)
+                      : right.endPosition >= 0 ? blockTop(second, right.endPosition)
+                                               : 0;
     c.alignedAt[0] = OblTekKnig->viewport()->size();
     c.alignedAt[1] = c.view->viewport()->size();
-    c.view->verticalScrollBar()->setValue(OblTekKnig->verticalScrollBar()->value());
+}
+
+// A view scrolled towards rows not lined up yet has them lined up first, its top line kept
+// where it is on screen.
+void TGlOkno::alignSeenRows(RichTextView* scrolled)
+{
+    Comparison& c = *comparison;
+    if (!c.stored.visible || c.alignedWhole || seenBottom(scrolled, 2) <= c.alignedDownTo)
+        return;
+    realignKeepingTop(scrolled);
+}
+
+void TGlOkno::realignKeepingTop(RichTextView* view)
+{
+    const QTextCursor top = view->cursorForPosition(QPoint(0, 0));
+    const int before = view->cursorRect(top).top();
+    alignComparison(seenBottom(view, ScreensAhead));
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->value() + view->cursorRect(top).top() - before);
 }
 
 // Run by FormPaint once the book view fills its strip: it gives up the share of the width that
@@ -209,8 +249,12 @@ void TGlOkno::placeComparison()
     OblTekKnig->setGeometry(whole.x(), whole.y(), bookWidth, whole.height());
     c.divider->setGeometry(whole.x() + bookWidth, whole.y(), ShareDivider::Width, whole.height());
     c.view->setGeometry(whole.x() + bookWidth + ShareDivider::Width, whole.y(), room - bookWidth, whole.height());
-    if (c.alignedAt[0] != OblTekKnig->viewport()->size() || c.alignedAt[1] != c.view->viewport()->size())
-        alignComparison();
+    if (c.alignedAt[0] != OblTekKnig->viewport()->size() || c.alignedAt[1] != c.view->viewport()->size()) {
+        const bool syncing = std::exchange(c.syncingScroll, true);
+        realignKeepingTop(OblTekKnig);
+        c.view->verticalScrollBar()->setValue(OblTekKnig->verticalScrollBar()->value());
+        c.syncingScroll = syncing;
+    }
 }
 
 void TGlOkno::restoreComparison(const IniFile& settings)

@@ -35,5 +35,7 @@ public:
     bool sectionStored = false;  // Tiveran.ini held our section at start
     QRect area;                // what the two views and the divider share in the strip
     QSize alignedAt[2];        // the viewport sizes the rows were last lined up at
+    qreal alignedDownTo = 0;   // rows line up down to here in both documents
+    bool alignedWhole = false;  // ... or down to the end of both
     bool syncingScroll = false;
 };

@@ -13,11 +13,6 @@ namespace {
 
 constexpr int RowSpacingMark = QTextFormat::UserProperty + 30;
 
-qreal topOfBlock(QTextDocument& document, const QTextBlock& block)
-{
-    return document.documentLayout()->blockBoundingRect(block).top();
-}
-
 void setBlockMargin(QTextCursor& cursor, const QTextBlock& block, qreal top)
 {
     QTextBlockFormat format = block.blockFormat();
@@ -48,22 +43,51 @@ private:
 
 } // namespace
 
-MeasuredColumn measureVerseColumn(QTextDocument& document, int verses)
+qreal blockTop(QTextDocument& document, int position)
 {
-    MeasuredColumn measured;
-    measured.column.verses.append({0, 0});
-    measured.positions.append(0);
+    return document.documentLayout()->blockBoundingRect(document.findBlock(position)).top();
+}
+
+QList<VersePosition> versePositions(const QTextDocument& document, int verses)
+{
+    QList<VersePosition> found;
     const QList<int> first = firstVerseOccurrences(document.toRawText());
     int previous = 0;
     for (int n = 1; n <= verses && n <= first.size() && first[n - 1] >= 0; ++n) {
         if (first[n - 1] < previous)
             continue;
         previous = first[n - 1];
-        measured.column.verses.append({n, topOfBlock(document, document.findBlock(previous))});
-        measured.positions.append(previous);
+        found.append({n, previous});
     }
-    const QTextBlock last = document.lastBlock();
-    measured.column.height = document.documentLayout()->blockBoundingRect(last).bottom();
+    return found;
+}
+
+int lastVerseAbove(QTextDocument& document, const QList<VersePosition>& verses, qreal y)
+{
+    int last = 0;
+    for (const VersePosition& verse : verses) {
+        if (blockTop(document, verse.position) > y)
+            break;
+        last = verse.verse;
+    }
+    return last;
+}
+
+MeasuredColumn measureVerseColumn(QTextDocument& document, const QList<VersePosition>& verses, int through)
+{
+    MeasuredColumn measured;
+    measured.column.verses.append({0, 0});
+    measured.positions.append(0);
+    for (const VersePosition& verse : verses) {
+        if (verse.verse > through) {
+            measured.endPosition = verse.position;
+            measured.column.height = blockTop(document, verse.position);
+            return measured;
+        }
+        measured.column.verses.append({verse.verse, blockTop(document, verse.position)});
+        measured.positions.append(verse.position);
+    }
+    measured.column.height = document.documentLayout()->blockBoundingRect(document.lastBlock()).bottom();
     return measured;
 }
 
@@ -75,19 +99,24 @@ void applyRowSpacing(QTextDocument& document, const MeasuredColumn& measured, co
         if (spacing.before[i] > 0)
             above[document.findBlock(measured.positions[i]).blockNumber()] += spacing.before[i];
     }
+    // A column cut short ends where its next verse starts: the spacing goes above that verse.
+    if (measured.endPosition >= 0 && spacing.after > 0)
+        above[document.findBlock(measured.endPosition).blockNumber()] += spacing.after;
+    const qreal below = measured.endPosition >= 0 ? 0 : spacing.after;
     const NoUndo noUndo(document);
     // The layout takes neither the top margin of a document's first block nor the bottom margin
     // of its last, so the space there goes into the document's own margins.
+    // One edit, one layout of the text.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     const qreal aboveFirst = above.take(0);
-    if (aboveFirst > 0 || spacing.after > 0) {
+    if (aboveFirst > 0 || below > 0) {
         QTextFrameFormat frame = document.rootFrame()->frameFormat();
         frame.setTopMargin(document.documentMargin() + aboveFirst);
-        frame.setBottomMargin(document.documentMargin() + spacing.after);
+        frame.setBottomMargin(document.documentMargin() + below);
         frame.setProperty(RowSpacingMark, true);
         document.rootFrame()->setFrameFormat(frame);
     }
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
     for (auto block = above.cbegin(); block != above.cend(); ++block)
         setBlockMargin(cursor, document.findBlockByNumber(block.key()), block.value());
     cursor.endEditBlock();

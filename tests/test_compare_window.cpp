@@ -172,6 +172,14 @@ void TestCompareWindow::followsChapterVerseAndScrolling()
     c.view->verticalScrollBar()->setValue(c.view->verticalScrollBar()->value() / 2);
     QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
 
+    // Rows further down are lined up as they come into sight, down to the last.
+    for (int step = 0; step < 20; ++step)
+        c.view->verticalScrollBar()->setValue(c.view->verticalScrollBar()->maximum());
+    QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
+    QCOMPARE(window.OblTekKnig->verticalScrollBar()->maximum(), c.view->verticalScrollBar()->maximum());
+    QCOMPARE(verseTop(c.view, 60), verseTop(window.OblTekKnig, 60));
+    QVERIFY(c.alignedWhole);
+
     // Rows line up again when the views are laid out anew at other widths.
     window.resize(700, 640);
     QApplication::processEvents();

@@ -1,0 +1,112 @@
+// A chapter change to a 176-verse psalm with the second translation beside the book text, next
+// to the same change with the book view alone: the second view may at most double the cost.
+#include "bench_support.h"
+
+#include "app/main_window.h"
+#include "compare/comparison.h"
+#include "records/record_file.h"
+#include "reader/verse_numbers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int Runs = 30;
+constexpr int Psalms = 119;
+
+void writeText(const QString& path, const QString& text)
+{
+    writeBenchFile(path, crlfCp1251(text));
+}
+
+// Psalm 119 long, every other psalm a few verses; the two translations word their verses with
+// different lengths, so rows are lined up all the way down.
+QString psalter(const QString& words, const QString& longer)
+{
+    QString text;
+    for (int psalm = 1; psalm <= Psalms; ++psalm) {
+        text += QStringLiteral("<%1>\n").arg(psalm);
+        const int verses = psalm == Psalms ? MaxVerses : 6;
+        for (int verse = 1; verse <= verses; ++verse)
+            text += QString::number(verse) + QLatin1Char(' ') + (verse % 3 == 0 ? longer : words) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+void writeModule(const QString& root, const QString& folder, const QString& title, const QString& text)
+{
+    writeText(root + QStringLiteral("Books/%1/%1.ini").arg(folder),
+              QStringLiteral("[Data]\nTitle=%1\nCanonicalBible=Y\n[0]\nName=Введение\nParts=1\n"
+                             "[1]\nName=Псалтирь\nParts=%2\nNumber=19\n")
+                  .arg(title)
+                  .arg(Psalms));
+    writeText(root + QStringLiteral("Books/%1/00.txt").arg(folder), QStringLiteral("<1>\nВведение\n"));
+    writeText(root + QStringLiteral("Books/%1/01.txt").arg(folder), text);
+}
+
+// From psalm 118 to 119, as the user picks it in the part list, until the window has drawn it.
+double chapterChange(TGlOkno& window)
+{
+    return medianMs(Runs, [&window] {
+        window.SpisCHasMat->setCurrentIndex(Psalms - 2);
+        window.state.JumpPending = true;
+        window.SpisCHasMatChange();
+        QApplication::processEvents();
+        window.SpisCHasMat->setCurrentIndex(Psalms - 1);
+        window.state.JumpPending = true;
+        window.SpisCHasMatChange();
+        QApplication::processEvents();
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString root = folder.path() + QLatin1Char('/');
+    writeText(root + QStringLiteral("Tiveran.ini"),
+              QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=1000\nHeight=700\n[Panels]\nLeft=230\nRight=190\n"
+                             "LeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
+                             "DictionariesFontSize=12\nDictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
+                             "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
+                             "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
+                             "CommentariesBackgroundColor=16777215\n"));
+    writeText(root + JournalFileName, QString());
+    writeText(root + BookmarkFileName, QString());
+    writeModule(root, QStringLiteral("first"), QStringLiteral("Синодальный"),
+                psalter(QStringLiteral("Блаженны непорочные в пути, ходящие в законе Господнем."),
+                        QStringLiteral("Блаженны хранящие откровения Его, всем сердцем ищущие Его, не делающие "
+                                       "беззакония, ходящие путями Его.")));
+    writeModule(root, QStringLiteral("second"), QStringLiteral("Второй"),
+                psalter(QStringLiteral("Blessed are those whose ways are blameless, who walk according to the law "
+                                       "of the LORD, who keep his statutes and seek him with all their heart."),
+                        QStringLiteral("They do no wrong.")));
+    QDir::setCurrent(root);
+
+    TGlOkno window;
+    window.show();
+    QApplication::processEvents();
+    window.SpisMatKnig->setCurrentIndex(1);
+    window.state.JumpPending = true;
+    window.SpisMatKnigChange();
+
+    const double alone = chapterChange(window);
+    window.comparison->toggle->trigger();
+    QApplication::processEvents();
+    const double both = chapterChange(window);
+
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::printf("chapter change 118 -> 119 (176 verses) and back, drawn:\n");
+    std::printf("  book view alone:           %8.3f ms\n", alone);
+    std::printf("  with the second view:      %8.3f ms   ratio %.2f (at most 2)\n", both, both / alone);
+    return both / alone <= 2.0 ? 0 : 1;
+}
