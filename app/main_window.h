@@ -270,7 +270,8 @@ private:
     void showComparison();
     void fillSecondModules();
     void alignComparison(qreal bottom);
-    void alignSeenRows(RichTextView* scrolled);
+    bool needsAligning(const RichTextView* scrolled) const;
+    void alignSeenRows(RichTextView* scrolled, RichTextView* other);
     void realignKeepingTop(RichTextView* view);
     void placeComparison();
     // Dictionaries (dictionaries/word_list_handlers.cpp).

@@ -6,12 +6,16 @@
 #include "compare/comparison.h"
 #include "records/record_file.h"
 #include "reader/verse_numbers.h"
+#include "ui/rich_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <cstdio>
 
 namespace {
@@ -49,18 +53,25 @@ void writeModule(const QString& root, const QString& folder, const QString& titl
     writeText(root + QStringLiteral("Books/%1/01.txt").arg(folder), text);
 }
 
-// From psalm 118 to 119, as the user picks it in the part list, until the window has drawn it.
+// Qt lays the rest of a long text out on a timer after the first screenful; it is laid out here
+// at once, so that both runs count the whole of the work.
+void showPart(TGlOkno& window, int part)
+{
+    window.SpisCHasMat->setCurrentIndex(part);
+    window.state.JumpPending = true;
+    window.SpisCHasMatChange();
+    QTextDocument* document = window.OblTekKnig->document();
+    document->documentLayout()->blockBoundingRect(document->lastBlock());
+    QApplication::processEvents();
+}
+
+// From psalm 118 to 119 and back, as the user picks them in the part list, until the window has
+// drawn them.
 double chapterChange(TGlOkno& window)
 {
     return medianMs(Runs, [&window] {
-        window.SpisCHasMat->setCurrentIndex(Psalms - 2);
-        window.state.JumpPending = true;
-        window.SpisCHasMatChange();
-        QApplication::processEvents();
-        window.SpisCHasMat->setCurrentIndex(Psalms - 1);
-        window.state.JumpPending = true;
-        window.SpisCHasMatChange();
-        QApplication::processEvents();
+        showPart(window, Psalms - 2);
+        showPart(window, Psalms - 1);
     });
 }
 

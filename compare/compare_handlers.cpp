@@ -19,12 +19,14 @@
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -38,6 +40,14 @@ constexpr int ScreensAhead = 3;
 qreal seenBottom(const RichTextView* view, int screens)
 {
     return view->verticalScrollBar()->value() + qreal(screens) * view->viewport()->height();
+}
+
+// A text view learns of its document's new height from Qt's layout only later, on a timer; the
+// other view's scroll position has to fit at once.
+void updateScrollRange(RichTextView* view)
+{
+    QAbstractTextDocumentLayout* layout = view->document()->documentLayout();
+    emit layout->documentSizeChanged(layout->documentSize());
 }
 
 // What the second view shows of its module, or the message of what went wrong there: a broken
@@ -81,15 +91,25 @@ void TGlOkno::connectComparison()
         FormPaint();
     });
 
-    // Rows line up at the same height in both documents, so one scroll position fits both.
+    // Rows line up at the same height in both documents, so one scroll position fits both. A
+    // scroll position changes also while Qt lays a text out, when the text must not change: rows
+    // further down are lined up once that is over.
     const auto follow = [this](RichTextView* from, RichTextView* to) {
         connect(from->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, from, to] {
-            if (comparison->syncingScroll)
+            Comparison& c = *comparison;
+            if (c.syncingScroll)
                 return;
-            comparison->syncingScroll = true;
-            alignSeenRows(from);
+            c.syncingScroll = true;
+            updateScrollRange(to);
             to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
-            comparison->syncingScroll = false;
+            c.syncingScroll = false;
+            if (c.alignPending || !needsAligning(from))
+                return;
+            c.alignPending = true;
+            QTimer::singleShot(0, this, [this, from, to] {
+                comparison->alignPending = false;
+                runGuarded([this, from, to] { alignSeenRows(from, to); });
+            });
         });
     };
     follow(OblTekKnig, c.view);
@@ -214,21 +234,31 @@ void TGlOkno::alignComparison(qreal bottom)
                                                : 0;
     c.alignedAt[0] = OblTekKnig->viewport()->size();
     c.alignedAt[1] = c.view->viewport()->size();
+    updateScrollRange(OblTekKnig);
+    updateScrollRange(c.view);
 }
 
-// A view scrolled towards rows not lined up yet has them lined up first, its top line kept
-// where it is on screen.
-void TGlOkno::alignSeenRows(RichTextView* scrolled)
+bool TGlOkno::needsAligning(const RichTextView* scrolled) const
 {
-    Comparison& c = *comparison;
-    if (!c.stored.visible || c.alignedWhole || seenBottom(scrolled, 2) <= c.alignedDownTo)
+    const Comparison& c = *comparison;
+    return c.stored.visible && !c.alignedWhole && seenBottom(scrolled, 2) > c.alignedDownTo;
+}
+
+// A view scrolled towards rows not lined up yet has them lined up, its top line kept where it
+// is on screen, and the other view follows.
+void TGlOkno::alignSeenRows(RichTextView* scrolled, RichTextView* other)
+{
+    if (!needsAligning(scrolled))
         return;
+    const bool syncing = std::exchange(comparison->syncingScroll, true);
     realignKeepingTop(scrolled);
+    other->verticalScrollBar()->setValue(scrolled->verticalScrollBar()->value());
+    comparison->syncingScroll = syncing;
 }
 
 void TGlOkno::realignKeepingTop(RichTextView* view)
 {
-    const QTextCursor top = view->cursorForPosition(QPoint(0, 0));
+    const QTextCursor top = view->cursorForPosition(QPoint(0, 1));
     const int before = view->cursorRect(top).top();
     alignComparison(seenBottom(view, ScreensAhead));
     QScrollBar* bar = view->verticalScrollBar();

@@ -38,4 +38,5 @@ public:
     qreal alignedDownTo = 0;   // rows line up down to here in both documents
     bool alignedWhole = false;  // ... or down to the end of both
     bool syncingScroll = false;
+    bool alignPending = false;  // lining up further rows waits for the event loop
 };

@@ -41,6 +41,13 @@ private:
     bool was_;
 };
 
+// Qt takes a format change in a text that it has laid out only in part for the end of its lazy
+// layout, and never lays out the rest; so the rest is laid out before any change of ours.
+void layOutWhole(QTextDocument& document)
+{
+    document.documentLayout()->blockBoundingRect(document.lastBlock());
+}
+
 } // namespace
 
 qreal blockTop(QTextDocument& document, int position)
@@ -124,6 +131,7 @@ void applyRowSpacing(QTextDocument& document, const MeasuredColumn& measured, co
 
 void removeRowSpacing(QTextDocument& document)
 {
+    layOutWhole(document);
     const NoUndo noUndo(document);
     QTextFrameFormat frame = document.rootFrame()->frameFormat();
     if (frame.hasProperty(RowSpacingMark)) {

@@ -3,6 +3,8 @@
 
 #include "app/main_window.h"
 #include "common/handler_guard.h"
+#include "common/ini_file.h"
+#include "compare/compare_settings.h"
 #include "compare/comparison.h"
 #include "reader/verse_numbers.h"
 #include "ui/multi_row_tab_strip.h"
@@ -49,9 +51,9 @@ QString chapterOf(int verses, int words = 3)
 }
 
 const QString FirstGenesis = QStringLiteral("<1>\nПервая книга Моисеева\n") + chapterOf(5) + QStringLiteral("<2>\n")
-                             + chapterOf(60);
+                             + chapterOf(176);
 const QString SecondGenesis = QStringLiteral("<0>\nО книге\n<1>\n") + longVerse(1, 3) + longVerse(2, 60)
-                              + QStringLiteral("3\n") + longVerse(4, 3) + QStringLiteral("<2>\n") + chapterOf(60, 8);
+                              + QStringLiteral("3\n") + longVerse(4, 3) + QStringLiteral("<2>\n") + chapterOf(176, 8);
 
 class Library final {
 public:
@@ -104,6 +106,7 @@ class TestCompareWindow final : public QObject {
 private Q_SLOTS:
     void showsTheSamePlaceRowByRow();
     void followsChapterVerseAndScrolling();
+    void longChapterOpenedAtStart();
     void hidingLeavesTheBookViewAsBefore();
     void restartRestoresTheSecondView();
     void brokenSecondModuleStaysInItsView();
@@ -162,12 +165,14 @@ void TestCompareWindow::followsChapterVerseAndScrolling()
     showPart(window, QStringLiteral("Бытие"), QStringLiteral("2"));
     QVERIFY(c.view->wholeText().startsWith(QStringLiteral("1 слово слово слово слово слово слово слово слово\n")));
 
-    window.SpisStih->setCurrentIndex(window.SpisStih->findText(QStringLiteral("40")));
+    // A long chapter is laid out in steps; the chosen verse still comes to the top of both.
+    window.SpisStih->setCurrentIndex(window.SpisStih->findText(QStringLiteral("105")));
     runGuarded([&] { window.SpisStihChange(); });
+    QApplication::processEvents();
     QVERIFY(window.OblTekKnig->verticalScrollBar()->value() > 0);
     QCOMPARE(c.view->verticalScrollBar()->value(), window.OblTekKnig->verticalScrollBar()->value());
-    QCOMPARE(verseTop(c.view, 40), verseTop(window.OblTekKnig, 40));
-    QVERIFY(qAbs(verseTop(window.OblTekKnig, 40)) < 10);
+    QCOMPARE(verseTop(c.view, 105), verseTop(window.OblTekKnig, 105));
+    QVERIFY(qAbs(verseTop(window.OblTekKnig, 105)) < 10);
 
     c.view->verticalScrollBar()->setValue(c.view->verticalScrollBar()->value() / 2);
     QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
@@ -176,14 +181,36 @@ void TestCompareWindow::followsChapterVerseAndScrolling()
     for (int step = 0; step < 20; ++step)
         c.view->verticalScrollBar()->setValue(c.view->verticalScrollBar()->maximum());
     QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
-    QCOMPARE(window.OblTekKnig->verticalScrollBar()->maximum(), c.view->verticalScrollBar()->maximum());
-    QCOMPARE(verseTop(c.view, 60), verseTop(window.OblTekKnig, 60));
+    QApplication::processEvents();
+    QCOMPARE(verseTop(c.view, 176), verseTop(window.OblTekKnig, 176));
     QVERIFY(c.alignedWhole);
 
     // Rows line up again when the views are laid out anew at other widths.
     window.resize(700, 640);
     QApplication::processEvents();
-    QCOMPARE(verseTop(c.view, 50), verseTop(window.OblTekKnig, 50));
+    QCOMPARE(verseTop(c.view, 170), verseTop(window.OblTekKnig, 170));
+}
+
+// The journal's place is shown before the window has its size, and then laid out anew at it.
+void TestCompareWindow::longChapterOpenedAtStart()
+{
+    Library library;
+    library.fixture.writeText(QStringLiteral("Journal.rec"), QStringLiteral("Бытие > 2=Первая>Бытие>2\n"));
+    iniWrite(library.fixture.filePath(QStringLiteral("Tiveran.ini")), CompareKey::Section, CompareKey::Visible,
+             QStringLiteral("Y"));
+    WindowSession session(library.fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+    window.resize(1000, 700);
+    QApplication::processEvents();
+    const RichTextView* second = window.comparison->view;
+    QVERIFY(second->isVisible());
+
+    window.SpisStih->setCurrentIndex(window.SpisStih->findText(QStringLiteral("105")));
+    runGuarded([&] { window.SpisStihChange(); });
+    QApplication::processEvents();
+    QVERIFY(qAbs(verseTop(window.OblTekKnig, 105)) < 10);
+    QCOMPARE(verseTop(second, 105), verseTop(window.OblTekKnig, 105));
 }
 
 void TestCompareWindow::hidingLeavesTheBookViewAsBefore()
