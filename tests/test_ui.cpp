@@ -9,6 +9,7 @@
 #include "view_probe.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -435,10 +436,14 @@ void TestUi::stripIsAPageTabList()
     MultiRowTabStrip& strip = host.strip();
     strip.setCurrentIndex(2);
     strip.clearFocus();
+    // A view placed above the tabs, as the window places its pages' views.
+    auto* view = new QLabel(QStringLiteral("Текст"), &strip);
+    view->setGeometry(0, 0, 150, 40);
+    view->show();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::PageTabList);
-    QCOMPARE(list->childCount(), strip.count());
+    QCOMPARE(list->childCount(), strip.count() + 1);
     for (int i = 0; i < strip.count(); ++i) {
         QAccessibleInterface* tab = list->child(i);
         QVERIFY(tab && tab->isValid());
@@ -451,7 +456,13 @@ void TestUi::stripIsAPageTabList()
         QCOMPARE(tab->rect(), QRect(strip.mapToGlobal(strip.tabRect(i).topLeft()), strip.tabRect(i).size()));
         QCOMPARE(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
     }
-    QVERIFY(!list->child(strip.count()));
+    QAccessibleInterface* viewInterface = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(list->child(strip.count()), viewInterface);
+    QCOMPARE(list->indexOfChild(viewInterface), strip.count());
+    QCOMPARE(viewInterface->parent(), list);
+    const QPoint viewCentre = view->mapToGlobal(view->rect().center());
+    QCOMPARE(list->childAt(viewCentre.x(), viewCentre.y()), viewInterface);
+    QVERIFY(!list->child(strip.count() + 1));
 
     strip.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(strip.window()));
@@ -462,7 +473,8 @@ void TestUi::stripIsAPageTabList()
 
     QAccessibleInterface* last = list->child(strip.count() - 1);
     strip.clear();
-    QCOMPARE(list->childCount(), 0);
+    QCOMPARE(list->childCount(), 1);
+    QCOMPARE(list->indexOfChild(viewInterface), 0);
     QVERIFY(!last->isValid());
 }
 
@@ -533,6 +545,15 @@ void TestUi::stripAnnouncesSelectionAndFocus()
     QTest::keyClick(&strip, Qt::Key_Right);
     QVERIFY(seen(QAccessible::StateChanged, 2));
     QVERIFY(seen(QAccessible::Focus, 2));
+
+    // Tabs that come and go are children that come and go.
+    announced.clear();
+    const int tabs = strip.count();
+    strip.clear();
+    for (int i = 0; i < tabs; ++i)
+        QVERIFY(seen(QAccessible::ObjectDestroyed, i));
+    strip.addTab(QStringLiteral("Новая"));
+    QVERIFY(seen(QAccessible::ObjectCreated, 0));
 }
 
 void TestUi::pageButtonsArePageTabs()
