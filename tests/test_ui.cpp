@@ -1,5 +1,6 @@
 #include "common/cp1251.h"
 #include "ui/button_page_control.h"
+#include "ui/dialog_seam.h"
 #include "ui/event_hooks.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/lined_tree_widget.h"
@@ -9,10 +10,12 @@
 #include "view_probe.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
@@ -22,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +69,9 @@ class TestUi final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+
+    void fontDialogKeepsTheStoredFace_data();
+    void fontDialogKeepsTheStoredFace();
 
     void rowsFollowWidth_data();
     void rowsFollowWidth();
@@ -996,4 +1003,54 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns()
 }
 
 QTEST_MAIN(TestUi)
+// The real font dialog: it opens on the face the text is drawn with, Enter in it confirms, and
+// confirming without a choice keeps a stored face the system lacks.
+void TestUi::fontDialogKeepsTheStoredFace_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("picked");  // empty: Enter at once
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a missing face, no choice") << "Times New Roman" << "" << "Times New Roman";
+    QTest::newRow("a missing face, another picked") << "Times New Roman" << "DejaVu Sans Mono" << "DejaVu Sans Mono";
+    QTest::newRow("an installed face, no choice") << "DejaVu Sans" << "" << "DejaVu Sans";
+}
+
+void TestUi::fontDialogKeepsTheStoredFace()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, picked);
+    QFETCH(QString, expected);
+
+    FontDialog dialog(QStringLiteral("DialSHrKnig"));
+    const QFont font(stored, 13);
+    dialog.setCurrent({font, Qt::darkBlue});
+    QString opened;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* focus = QApplication::focusWidget();
+        auto* fonts = modal ? modal->findChild<QFontDialog*>() : nullptr;
+        if (!fonts || !focus || focus->window() != modal)
+            return;
+        answer.stop();
+        opened = fonts->currentFont().family();
+        if (!picked.isEmpty())
+            fonts->setCurrentFont(QFont(picked, 13));
+        // In the family box, where the focus sits when the dialog opens on a screen.
+        auto* familyBox = fonts->findChild<QLineEdit*>();
+        familyBox->setFocus();
+        QTest::keyClick(familyBox, Qt::Key_Return);
+        // Enter that confirmed nothing would leave the dialog open for ever.
+        QTimer::singleShot(3000, modal, [modal] { static_cast<QDialog*>(modal)->reject(); });
+    });
+    answer.start();
+
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(opened, QFontInfo(font).family());
+    QCOMPARE(dialog.current().font.family(), expected);
+    QCOMPARE(dialog.current().font.pointSize(), 13);
+    QCOMPARE(dialog.current().color, QColor(Qt::darkBlue));
+}
+
 #include "test_ui.moc"
