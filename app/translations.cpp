@@ -12,9 +12,13 @@ struct Translation {
     const char* russian;
 };
 
-// Texts of Qt's dialogs that Qt's Russian translation lacks.
+// Texts of Qt's dialogs that Qt's Russian translation lacks: the file dialog's "Тип" column.
 constexpr Translation Missing[] = {
-    {"QFontDialog", "Sample", "Образец"},
+    {"QAbstractFileIconProvider", "Folder", "Папка"},
+    {"QAbstractFileIconProvider", "File", "Файл"},
+    {"QAbstractFileIconProvider", "%1 File", "Файл %1"},
+    {"QAbstractFileIconProvider", "Drive", "Диск"},
+    {"QAbstractFileIconProvider", "Unknown", "Неизвестно"},
 };
 
 class MissingTextsTranslator final : public QTranslator {

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/settings_file.h"
 #include "app/text_format.h"
+#include "app/translations.h"
 #include "common/cp1251.h"
 #include "common/ini_file.h"
 #include "ui/button_page_control.h"
@@ -28,6 +29,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -79,6 +81,7 @@ private Q_SLOTS:
     // Screen readers and the keyboard.
     void controlsHaveRussianNames();
     void viewsAreReachableFromTheWindow();
+    void qtTextsAreRussian();
     void bookTabPressActsAsClick();
     void pageButtonPressSwitchesPage_data();
     void pageButtonPressSwitchesPage();
@@ -729,6 +732,19 @@ void TestAppWindow::viewsAreReachableFromTheWindow()
     QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(window.OblTekKnig)->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), window.OblTekKnig->toPlainText());
+}
+
+void TestAppWindow::qtTextsAreRussian()
+{
+    installRussianTranslations(*QCoreApplication::instance());
+    const auto restore = qScopeGuard([] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); });
+    // Qt's own translation, then ours where Qt's has none.
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Печать"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("Папка"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg("txt"),
+             QStringLiteral("Файл txt"));
 }
 
 // Pressing a book tab through the accessibility interface leaves the window exactly as a mouse

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -1011,7 +1012,7 @@ void TestUi::fontDialogKeepsTheStoredFace_data()
     QTest::addColumn<QString>("picked");  // empty: Enter at once
     QTest::addColumn<QString>("expected");
     QTest::newRow("a missing face, no choice") << "Times New Roman" << "" << "Times New Roman";
-    QTest::newRow("a missing face, another picked") << "Times New Roman" << "DejaVu Sans Mono" << "DejaVu Sans Mono";
+    QTest::newRow("a missing face, another picked") << "Times New Roman" << "Liberation Mono" << "Liberation Mono";
     QTest::newRow("an installed face, no choice") << "DejaVu Sans" << "" << "DejaVu Sans";
 }
 
@@ -1035,8 +1036,11 @@ void TestUi::fontDialogKeepsTheStoredFace()
             return;
         answer.stop();
         opened = fonts->currentFont().family();
-        if (!picked.isEmpty())
-            fonts->setCurrentFont(QFont(picked, 13));
+        if (!picked.isEmpty()) {
+            auto* families = fonts->findChild<QListView*>();
+            QAbstractItemModel* model = families->model();
+            families->setCurrentIndex(model->match(model->index(0, 0), Qt::DisplayRole, picked).value(0));
+        }
         // In the family box, where the focus sits when the dialog opens on a screen.
         auto* familyBox = fonts->findChild<QLineEdit*>();
         familyBox->setFocus();
@@ -1050,6 +1054,8 @@ void TestUi::fontDialogKeepsTheStoredFace()
     QCOMPARE(opened, QFontInfo(font).family());
     QCOMPARE(dialog.current().font.family(), expected);
     QCOMPARE(dialog.current().font.pointSize(), 13);
+    QCOMPARE(dialog.current().font.bold(), false);
+    QCOMPARE(dialog.current().font.italic(), false);
     QCOMPARE(dialog.current().color, QColor(Qt::darkBlue));
 }
 

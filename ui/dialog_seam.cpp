@@ -74,12 +74,15 @@ private:
     QDialog* dialog_;
 };
 
-// The family the font is drawn with: a stored face the system lacks ("Times New Roman" on
-// Debian) is drawn with its substitute, which the dialog's list does have.
+// The family and style the font is drawn with: a stored face the system lacks ("Times New
+// Roman" on Debian) is drawn with its substitute, which the dialog's list does have. Without the
+// style's own name ("Regular", "Book") the dialog would select the first style it lists.
 QFont drawnFont(const QFont& font)
 {
+    const QFontInfo drawnAs(font);
     QFont drawn = font;
-    drawn.setFamily(QFontInfo(font).family());
+    drawn.setFamily(drawnAs.family());
+    drawn.setStyleName(drawnAs.styleName());
     return drawn;
 }
 
