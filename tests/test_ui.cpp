@@ -73,6 +73,7 @@ private Q_SLOTS:
 
     void fontDialogKeepsTheStoredFace_data();
     void fontDialogKeepsTheStoredFace();
+    void colorDialogConfirmsOnEnter();
 
     void rowsFollowWidth_data();
     void rowsFollowWidth();
@@ -1057,6 +1058,27 @@ void TestUi::fontDialogKeepsTheStoredFace()
     QCOMPARE(dialog.current().font.bold(), false);
     QCOMPARE(dialog.current().font.italic(), false);
     QCOMPARE(dialog.current().color, QColor(Qt::darkBlue));
+}
+
+void TestUi::colorDialogConfirmsOnEnter()
+{
+    ColorDialog dialog(QStringLiteral("DialFonKnig"));
+    dialog.setCurrent(QColor(252, 242, 235));
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* focus = QApplication::focusWidget();
+        if (!modal || !focus || focus->window() != modal)
+            return;
+        answer.stop();
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTimer::singleShot(3000, modal, [modal] { static_cast<QDialog*>(modal)->reject(); });
+    });
+    answer.start();
+
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(dialog.current(), QColor(252, 242, 235));
 }
 
 #include "test_ui.moc"
