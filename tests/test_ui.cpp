@@ -27,6 +27,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -1004,7 +1005,35 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns()
     QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-QTEST_MAIN(TestUi)
+namespace {
+
+// Runs `answer` once the real modal dialog is up with the focus in it, as a user would act on
+// it; a dialog the answer left open is closed after a while, so the test fails instead of
+// waiting for ever.
+class ModalAnswer final {
+public:
+    explicit ModalAnswer(std::function<void(QDialog* modal, QWidget* focus)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QWidget* focus = QApplication::focusWidget();
+            if (!modal || !focus || focus->window() != modal)
+                return;
+            timer_.stop();
+            answer_(modal, focus);
+            QTimer::singleShot(3000, modal, [modal] { modal->reject(); });
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(QDialog*, QWidget*)> answer_;
+    QTimer timer_;
+};
+
+}  // namespace
+
 // The real font dialog: it opens on the face the text is drawn with, Enter in it confirms, and
 // confirming without a choice keeps a stored face the system lacks.
 void TestUi::fontDialogKeepsTheStoredFace_data()
@@ -1027,15 +1056,8 @@ void TestUi::fontDialogKeepsTheStoredFace()
     const QFont font(stored, 13);
     dialog.setCurrent({font, Qt::darkBlue});
     QString opened;
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* focus = QApplication::focusWidget();
-        auto* fonts = modal ? modal->findChild<QFontDialog*>() : nullptr;
-        if (!fonts || !focus || focus->window() != modal)
-            return;
-        answer.stop();
+    const ModalAnswer answer([&](QDialog* modal, QWidget*) {
+        auto* fonts = modal->findChild<QFontDialog*>();
         opened = fonts->currentFont().family();
         if (!picked.isEmpty()) {
             auto* families = fonts->findChild<QListView*>();
@@ -1046,10 +1068,7 @@ void TestUi::fontDialogKeepsTheStoredFace()
         auto* familyBox = fonts->findChild<QLineEdit*>();
         familyBox->setFocus();
         QTest::keyClick(familyBox, Qt::Key_Return);
-        // Enter that confirmed nothing would leave the dialog open for ever.
-        QTimer::singleShot(3000, modal, [modal] { static_cast<QDialog*>(modal)->reject(); });
     });
-    answer.start();
 
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(opened, QFontInfo(font).family());
@@ -1064,21 +1083,11 @@ void TestUi::colorDialogConfirmsOnEnter()
 {
     ColorDialog dialog(QStringLiteral("DialFonKnig"));
     dialog.setCurrent(QColor(252, 242, 235));
-    QTimer answer;
-    answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* focus = QApplication::focusWidget();
-        if (!modal || !focus || focus->window() != modal)
-            return;
-        answer.stop();
-        QTest::keyClick(focus, Qt::Key_Return);
-        QTimer::singleShot(3000, modal, [modal] { static_cast<QDialog*>(modal)->reject(); });
-    });
-    answer.start();
+    const ModalAnswer answer([](QDialog*, QWidget* focus) { QTest::keyClick(focus, Qt::Key_Return); });
 
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(dialog.current(), QColor(252, 242, 235));
 }
 
+QTEST_MAIN(TestUi)
 #include "test_ui.moc"
