@@ -3,10 +3,10 @@
 
 #include "common/cp1251.h"
 #include "common/ini_file.h"
-#include "common/scope_exit.h"
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/part_text.h"
+#include "reader/place_opening.h"
 #include "search/shown_results.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -75,21 +75,13 @@ void TGlOkno::openSearchResult()
     if (section.name.isEmpty() || !partLabels(section).contains(label))
         return;
 
-    {
-        state.JumpPending = true;
-        const ScopeExit clearJump([this] { state.JumpPending = false; });
-        if (state.CurrentBook != book) {
-            PerKnig->setCurrentIndex(tab);
-            PerKnigChange();
-        }
-        if (place.material >= SpisMatKnig->count())
-            return;
-        SpisMatKnig->setCurrentIndex(place.material);
-        SpisMatKnigChange();
-    }
-    // Like every other jump, the chapter display records it in the journal.
-    SpisCHasMat->setCurrentIndex(SpisCHasMat->findText(label));
-    SpisCHasMatChange();
+    PlaceOpening opening(*this, OpeningKind::Recorded);
+    if (state.CurrentBook != book)
+        opening.openBook(tab);
+    if (place.material >= SpisMatKnig->count())
+        return;
+    opening.openMaterial(place.material);
+    opening.openPart(SpisCHasMat->findText(label));
 
     const QString resultLine = OblRezPois->document()->toRawText().mid(shown.start, shown.length);
     const std::optional<LineOnScreen> found =
