@@ -3,7 +3,10 @@
 
 #include "app/accessible_names.h"
 #include "common/handler_guard.h"
+#include "dictionaries/random_word.h"
+#include "dictionaries/type_ahead.h"
 #include "reader/picture_viewer.h"
+#include "search/shown_results.h"
 #include "ui/button_page_control.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/image_list.h"
@@ -87,7 +90,11 @@ void placeInsideStrip(QWidget* view, const MultiRowTabStrip* strip)
 
 } // namespace
 
-TGlOkno::TGlOkno(QWidget* parent) : QMainWindow(parent)
+TGlOkno::TGlOkno(QWidget* parent)
+    : QMainWindow(parent),
+      randomWords(clockSeededGenerator()),
+      shownResults(std::make_unique<ShownResults>()),
+      headwordIndex_(std::make_unique<TypeAheadIndex>())
 {
     Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("GlOkno"));

@@ -2,16 +2,17 @@
 
 #include "app/unit_state.h"
 #include "common/ini_file.h"
-#include "dictionaries/random_word.h"
-#include "dictionaries/type_ahead.h"
-#include "search/shown_results.h"
 #include "ui/dialog_seam.h"
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRandomGenerator>
+#include <memory>
 #include <optional>
 
 class ButtonPageControl;
+struct ShownResults;
+class TypeAheadIndex;
 class TOknoNas;
 class ImageList;
 class MultiRowTabStrip;
@@ -152,7 +153,7 @@ public:
     void OknoZapSlovKeyDown(int key);
     void SpisSlovDblClick();
     void SpisSlovKeyDown(int key);
-    QRandomGenerator randomWords = clockSeededGenerator();  // draws the random word
+    QRandomGenerator randomWords;  // draws the random word; seeded from the clock
 
     // Search: search/search_handlers.cpp; search/result_jump_handlers.cpp leads from a result
     // line back to its place (openSearchResult, on a double click or Enter in OblRezPois).
@@ -162,7 +163,7 @@ public:
     void NaytiClick();
     void openSearchResult();
     void searchResultKeyDown(int key);
-    ShownResults shownResults;  // what OblRezPois lists, place by place
+    std::unique_ptr<ShownResults> shownResults;  // what OblRezPois lists, place by place
 
     // Commentaries: commentaries/commentary_display_handlers.cpp. Parallel passages:
     // parallel/following_passage_handlers.cpp.
@@ -260,7 +261,8 @@ private:
     // Dictionaries (dictionaries/word_list_handlers.cpp).
     void selectHeadword(int row);  // and scrolled into view
     QString dictionaryFilePath(const QString& name) const;
-    TypeAheadIndex headwordIndex_;  // of the headwords in SpisSlov, built when the list is filled
+    // Of the headwords in SpisSlov, built when the list is filled.
+    std::unique_ptr<TypeAheadIndex> headwordIndex_;
 
     QMetaObject::Connection treeChange_;
     CachedIniFile bookDescriptorFile_;

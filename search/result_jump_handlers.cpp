@@ -59,12 +59,12 @@ std::optional<LineOnScreen> findLineAgain(const QString& path, const QString& la
 
 void TGlOkno::openSearchResult()
 {
-    const int index = shownResults.placeAt(OblRezPois->textCursor().position());
+    const int index = shownResults->placeAt(OblRezPois->textCursor().position());
     if (index < 0)
         return;
-    const FoundPlace place = shownResults.places[index];
-    const ResultLine shown = shownResults.lines[index];
-    const QString book = shownResults.book;
+    const FoundPlace place = shownResults->places[index];
+    const ResultLine shown = shownResults->lines[index];
+    const QString book = shownResults->book;
     const int tab = int(folderListNames(state.BookFolders).indexOf(book));
     if (tab < 0)
         return;
