@@ -128,7 +128,7 @@ QByteArray literalRange(const QString& programFolder, const QString& book, const
             literalSearch(bytes, section.name, c.query, c.matchCase, c.wholeWords, toIntStrict(section.parts));
         if (found.count > 0) {
             total += found.count;
-            text += found.block + QLatin1String("\r\n\r\n");
+            text += found.block;
         }
     }
     return toCp1251(text);
