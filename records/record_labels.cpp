@@ -1,6 +1,6 @@
 #include "records/record_labels.h"
 
-#include "common/control_trim.h"
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "search/literal_search.h"
 
-#include "common/control_trim.h"
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 #include "common/text_case.h"
 #include "reader/book_module.h"

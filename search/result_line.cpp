@@ -1,6 +1,6 @@
 #include "search/result_line.h"
 
-#include "common/control_trim.h"
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 
 void appendResultLine(QByteArray& searchText, QByteArrayView materialName, int part, QByteArrayView line)

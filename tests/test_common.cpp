@@ -3,7 +3,7 @@
 #include "write_failures.h"
 
 #include "common/app_error.h"
-#include "common/control_trim.h"
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 #include "common/file_text.h"
 #include "common/handler_guard.h"
