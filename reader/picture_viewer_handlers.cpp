@@ -5,7 +5,7 @@
 #include "pictures/picture_error.h"
 #include "pictures/picture_loader.h"
 #include "reader/picture_files.h"
-#include "reader/picture_viewer.h"
+#include "reader/picture_placement.h"
 #include "ui/rich_text_view.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 // Placing a picture and its close button inside the viewer.
-#include "reader/picture_viewer.h"
+#include "reader/picture_placement.h"
 
 #include <QLabel>
 #include <QScrollArea>
