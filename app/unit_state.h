@@ -19,7 +19,9 @@ struct UnitState {
     // a part is shown with a journal entry; the flags hold parts of that back.
     //
     // JumpPending: a place is being opened step by step, or the part on screen is shown again.
-    //   Set by PlaceOpening (reader/place_opening.h) and only there. Read by PerKnigChange and
+    //   Set by PlaceOpening (reader/place_opening.h) and only there: for the whole opening of a
+    //   journal entry, the commentary tab and the settings dialog's OK, and up to the part's
+    //   display for a search result or a parallel passage. Read by PerKnigChange and
     //   SpisMatKnigChange (no first entry is selected) and by SpisCHasMatChange (no journal
     //   entry). Cleared by SpisCHasMatChange when it skips the entry, and by PlaceOpening when
     //   the opening ends, also by an error.
