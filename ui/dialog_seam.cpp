@@ -97,7 +97,6 @@ std::optional<FontChoice> runRealFontDialog(const FontDialogRequest& request)
     auto* fonts = new QFontDialog(shown, &dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
-    fonts->setCurrentFont(shown);
     layout->addWidget(fonts);
     fonts->installEventFilter(new EnterConfirms(&dialog));
     // Esc inside the embedded dialog would close only that part.
