@@ -1,6 +1,7 @@
 #include "pictures/paint_budget.h"
 
 #include "pictures/picture_error.h"
+#include "pictures/picture_limits.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -170,6 +171,6 @@ void PaintBudget::chargeArea(const QRectF& area)
 void PaintBudget::spend(qint64 units)
 {
     spent_ += std::min(units, Units + 1);  // no sum of prices can overflow
-    if (spent_ > Units || clock_.elapsed() > TimeLimitMs)
+    if (spent_ > Units || clock_.elapsed() > MaxDecodeMilliseconds)
         failPicture(PictureFault::TooLarge);
 }

@@ -16,7 +16,6 @@ class QRectF;
 class PaintBudget final {
 public:
     static constexpr qint64 Units = 1'200'000'000;
-    static constexpr qint64 TimeLimitMs = 1000;
 
     explicit PaintBudget(QSize image);
 

@@ -321,6 +321,7 @@ private Q_SLOTS:
     void costlyDrawingsAreRefused_data();
     void costlyDrawingsAreRefused();
     void busyButOrdinaryDrawingLoads();
+    void jpegScansAreLimited();
     void bmpUpToThePixelLimitLoads();
     void realProgramMetafiles_data();
     void realProgramMetafiles();
@@ -703,6 +704,31 @@ void TestPictures::busyButOrdinaryDrawingLoads()
     for (int i = 0; i < 20; ++i)
         busy.add(0x041B, {3000, 4000, 0, 0}).add(0x0418, {3000, 4000, 0, 0});
     QCOMPARE(decode(busy.bytes(), QStringLiteral("busy.wmf")).size(), QSize(4000, 3000));
+}
+
+// libjpeg reads any number of scans, each a pass over the whole picture; a file that repeats
+// its last scan a thousand times is refused, the same picture with its own scans loads.
+void TestPictures::jpegScansAreLimited()
+{
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(stripes(QSize(1500, 1500))));
+    QCOMPARE(decode(progressive, QStringLiteral("p.jpg")).size(), QSize(1500, 1500));
+
+    const qsizetype lastScan = progressive.lastIndexOf("\xff\xda");
+    const qsizetype end = progressive.lastIndexOf("\xff\xd9");
+    QVERIFY(lastScan > 0 && end > lastScan);
+    const QByteArray repeated = progressive.left(end) + progressive.mid(lastScan, end - lastScan).repeated(1000)
+        + progressive.mid(end);
+    try {
+        decode(repeated, QStringLiteral("r.jpg"));
+        QFAIL("every repeated scan was read");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(), message(QStringLiteral("r.jpg"), QStringLiteral("рисунок слишком велик")));
+    }
 }
 
 // Qt's reader has an allocation limit of its own, lower than ours; a bitmap within our limit
