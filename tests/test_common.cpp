@@ -3,6 +3,7 @@
 #include "write_failures.h"
 
 #include "common/app_error.h"
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 #include "common/file_text.h"
 #include "common/handler_guard.h"
@@ -57,6 +58,9 @@ private slots:
     void caseFolding_data();
     void caseFolding();
     void caseInsensitiveCompare();
+
+    void trimControls_data();
+    void trimControls();
 
     void splitLines_data();
     void splitLines();
@@ -372,6 +376,29 @@ void TestCommon::caseFolding()
     QFETCH(QString, expected);
 
     QCOMPARE(lowerText(input), expected);
+}
+
+void TestCommon::trimControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks, tabs and line breaks")
+        << QStringLiteral(" \t\r\n1 Свет\r\n\t ") << QStringLiteral("1 Свет");
+    QTest::newRow("NUL and other controls") << QStringLiteral("\x01\0a\x1f") << QStringLiteral("a");
+    QTest::newRow("inside stays") << QStringLiteral(" а \t\0 б ") << QStringLiteral("а \t\0 б");
+    QTest::newRow("nothing but blanks") << QStringLiteral(" \r\n ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    // Bytes above 127 are letters and signs of CP1251, whatever a signed char makes of them.
+    QTest::newRow("no-break space and Cyrillic at the ends")
+        << (QChar(0xA0) + QStringLiteral("ёЯ") + QChar(0xA0)) << (QChar(0xA0) + QStringLiteral("ёЯ") + QChar(0xA0));
+}
+
+void TestCommon::trimControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(::trimControls(QStringView(text)).toString(), expected);
+    QCOMPARE(fromCp1251(::trimControls(QByteArrayView(toCp1251(text))).toByteArray()), expected);
 }
 
 void TestCommon::caseInsensitiveCompare()

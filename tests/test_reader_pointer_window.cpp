@@ -5,7 +5,7 @@
 #include "app/main_window.h"
 #include "common/handler_guard.h"
 #include "reader/picture_files.h"
-#include "reader/picture_viewer.h"
+#include "reader/picture_placement.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
