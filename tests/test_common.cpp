@@ -82,6 +82,8 @@ private slots:
     void resolvePathIgnoresCase();
     void pathsNeverClimbOut_data();
     void pathsNeverClimbOut();
+    void moduleLinksStayInTheLibrary_data();
+    void moduleLinksStayInTheLibrary();
     void programFolderEndsWithSeparator();
 
     void runGuardedShowsOneErrorBox();
@@ -693,6 +695,45 @@ void TestCommon::smallFilesHaveALimit()
     folder.writeBytes("big.ini", bytes + ' ');
     QCOMPARE(errorOf([&] { readWhole(path); }), QString("Cannot open file ") + path);
     QCOMPARE(IniFile::load(path).value("Data", "Title"), QString());
+}
+
+// A module may bring links; one leading out of the library must not let the program read the
+// user's other files, while links inside it and the program's own files at its top still work.
+void TestCommon::moduleLinksStayInTheLibrary_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain module file") << "Comment/mhcc/01.txt" << false;
+    QTest::newRow("link to another module") << "Comment/mhcc/02.txt" << false;
+    QTest::newRow("link out of the library") << "Comment/mhcc/03.txt" << true;
+    QTest::newRow("in a folder linked from outside") << "Comment/linked/01.txt" << true;
+    QTest::newRow("link to a missing file") << "Comment/mhcc/04.txt" << false;
+    QTest::newRow("settings linked from outside") << "Tiveran.ini" << false;
+}
+
+void TestCommon::moduleLinksStayInTheLibrary()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, refused);
+    FixtureFolder outside;
+    outside.writeText("private.txt", "личное");
+    outside.writeText("module/01.txt", "<1>\r\nчужое");
+    FixtureFolder library;
+    library.writeText("Comment/mhcc/01.txt", "<1>\r\nсвоё");
+    library.writeText("Books/kjv/01.txt", "<1>\r\nкнига");
+    QVERIFY(QFile::link(library.filePath("Books/kjv/01.txt"), library.filePath("Comment/mhcc/02.txt")));
+    QVERIFY(QFile::link(outside.filePath("private.txt"), library.filePath("Comment/mhcc/03.txt")));
+    QVERIFY(QFile::link(outside.filePath("gone.txt"), library.filePath("Comment/mhcc/04.txt")));
+    QVERIFY(QFile::link(outside.filePath("module"), library.filePath("Comment/linked")));
+    QVERIFY(QFile::link(outside.filePath("private.txt"), library.filePath("Tiveran.ini")));
+
+    const QString path = library.filePath(file);
+    QCOMPARE(leadsOutOfLibrary(library.path(), path), refused);
+    const QString previous = QDir::currentPath();
+    const ScopeExit back([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(library.path()));
+    const QString read = errorOf([&] { readCapped(path, 100); });
+    QCOMPARE(read == QString("Cannot open file ") + path, refused || file.endsWith("04.txt"));
 }
 
 void TestCommon::pathsNeverClimbOut_data()
