@@ -237,6 +237,8 @@ private Q_SLOTS:
     void rendersMarkup_data();
     void rendersMarkup();
     void warnsOfWhatTheReaderWouldNotShow();
+    void bookEndsWhereTheReaderStops_data();
+    void bookEndsWhereTheReaderStops();
     void composesCommentary();
     void composesDictionary();
     void splitsDictionaryIntoVolumes();
@@ -252,18 +254,19 @@ private Q_SLOTS:
 
 void TestImport::bookWriterRoundTrip()
 {
-    WrittenBook book;
-    book.descriptor.title = QStringLiteral("  Библия\r\nдля теста ");
-    book.descriptor.canonicalBible = true;
-    book.descriptor.materials = {{QStringLiteral("Введение"), QStringLiteral("1"), false, QString()},
-                                 {QStringLiteral("От Матфея"), QStringLiteral("2"), true, QStringLiteral("40")}};
-    book.materialParts = {{{QStringLiteral("1"), {QStringLiteral("Слово")}}},
-                          {{QStringLiteral("*"), {QStringLiteral("Вступление")}},
-                           {QStringLiteral("1"), {QStringLiteral("1 Родословие"), QStringLiteral("2 Здесь <2> не метка")}},
-                           {QStringLiteral("2"), {QStringLiteral("1 Вторая глава")}}}};
+    BookDescriptor descriptor;
+    descriptor.title = QStringLiteral("  Библия\r\nдля теста ");
+    descriptor.canonicalBible = true;
+    descriptor.materials = {{QStringLiteral("Введение"), QStringLiteral("1"), false, QString()},
+                            {QStringLiteral("От Матфея"), QStringLiteral("2"), true, QStringLiteral("40")}};
     FixtureFolder fixture;
     fixture.makeFolder(QStringLiteral("Books/nt"));
-    writeBookModule(fixture.filePath(QStringLiteral("Books/nt")), QStringLiteral("nt"), book);
+    BookModuleWriter writer(fixture.filePath(QStringLiteral("Books/nt")), QStringLiteral("nt"));
+    writer.writeMaterial({{QStringLiteral("1"), {QStringLiteral("Слово")}}});
+    writer.writeMaterial({{QStringLiteral("*"), {QStringLiteral("Вступление")}},
+                          {QStringLiteral("1"), {QStringLiteral("1 Родословие"), QStringLiteral("2 Здесь <2> не метка")}},
+                          {QStringLiteral("2"), {QStringLiteral("1 Вторая глава")}}});
+    writer.finish(descriptor);
 
     QCOMPARE(fixture.readBytes(QStringLiteral("Books/nt/nt.ini")),
              cp1251Lines(QStringLiteral("[Data]\nTitle=Библия для теста\nCanonicalBible=Y\nApocrypha=N\nPictures=N\n\n"
@@ -546,28 +549,78 @@ void TestImport::rendersMarkup()
 
 void TestImport::warnsOfWhatTheReaderWouldNotShow()
 {
-    ScriptureText text;
-    text.facts.title = QStringLiteral("Psalter");
     ScriptureBook psalms{QStringLiteral("Ps"), QStringLiteral("19"), QStringLiteral("Psalms"), {}, {}, {}};
-    psalms.chapters[1].verses[1] = {{QStringLiteral("BOOK 1")}, QStringLiteral("Blessed is the man"), {}};
+    psalms.chapters[1].verses[1] = {{QStringLiteral("BOOK 1")}, QStringLiteral("Blessed is the man, 3 times"), {}};
     psalms.chapters[1].verses[2] = {{}, QStringLiteral("But his delight"), {}};
-    psalms.chapters[2].verses[1] = {{}, QStringLiteral("Why do the nations rage?"), {}};
-    // Numbers no Bible has, as a broken source may give them: they must not fill the files.
+    psalms.chapters[1].verses[3] = {{}, QStringLiteral("He shall be like a tree"), {}};
+    psalms.chapters[2].verses[1] = {{QStringLiteral("Psalm 2 of 150 (0 or 4000)")}, QStringLiteral("Why do the nations rage?"), {}};
+    // Numbers no Bible has, as a broken source may give them: they must not fill the files, nor
+    // count as written.
     psalms.chapters[2].verses[50'000'000] = {{}, QStringLiteral("lost"), {}};
     psalms.chapters[2'000'000'000] = psalms.chapters[2];
-    text.books.append(psalms);
-
+    InMemoryShelf shelf({psalms});
+    SourceFacts facts;
     Cp1251Transliterator transliterator;
-    const QList<ComposedModule> modules = composeBible(text, QStringLiteral("ps"), text.facts.title, transliterator);
+    QList<ComposedModule> modules = composeBible(facts, shelf, QStringLiteral("ps"), QStringLiteral("Psalter"), transliterator);
     QCOMPARE(modules.size(), 1);
+    FixtureFolder fixture;
+    installModule(fixture.path(), {modules[0].kindFolder, modules[0].folderName}, false,
+                  [&](const QString& folder) { writeComposedModule(modules[0], folder); });
+
+    // Only the digits of verse 1's own text are lost to a mark: the titles' numbers became
+    // Roman numerals.
     QCOMPARE(modules[0].warnings, QStringList({
                                       "Psalms: chapters numbered above 9999 are left out",
                                       "Psalms 2: verses numbered above 999 are left out",
                                       "1 verse numbers stand earlier in the text (in a title or a verse), so the reader marks "
-                                      "them there: Psalms 1:1",
+                                      "them there: Psalms 1:3",
                                   }));
-    QCOMPARE(modules[0].book->descriptor.materials[1].parts, QStringLiteral("2"));
-    QCOMPARE(modules[0].book->materialParts[1][1].lines, QStringList{"1 Why do the nations rage?"});
+    QCOMPARE(modules[0].summary, QStringLiteral("1 books, 2 chapters, 4 verses"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("ps"), 1, QStringLiteral("1")),
+             cp1251Lines("BOOK I\n1 Blessed is the man, 3 times\n2 But his delight\n3 He shall be like a tree"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("ps"), 1, QStringLiteral("2")),
+             cp1251Lines("Psalm II of CL (0 or 4000)\n1 Why do the nations rage?\n"));
+}
+
+void TestImport::bookEndsWhereTheReaderStops_data()
+{
+    QTest::addColumn<int>("versesOfChapterTwo");
+    QTest::addColumn<QString>("cutAt");
+
+    QTest::newRow("inside a chapter") << 5 << "2:5";
+    // Chapter 3's marker still fits, none of its verses does: it is not listed.
+    QTest::newRow("after a chapter's marker") << 4 << "3:1";
+}
+
+void TestImport::bookEndsWhereTheReaderStops()
+{
+    QFETCH(int, versesOfChapterTwo);
+    QFETCH(QString, cutAt);
+
+    // Each verse line takes 100,004 bytes, each marker 5: the cap falls in the tenth verse line.
+    const QString text(100'000, u'x');
+    ScriptureBook big{QStringLiteral("Gen"), QStringLiteral("01"), QStringLiteral("Big"), {}, {}, {}};
+    for (int c = 1; c <= 3; ++c) {
+        const int verses = c == 2 ? versesOfChapterTwo : 5;
+        for (int v = 1; v <= verses; ++v)
+            big.chapters[c].verses[v] = {{}, text, {}};
+    }
+    InMemoryShelf shelf({big});
+    Cp1251Transliterator transliterator;
+    QList<ComposedModule> modules = composeBible({}, shelf, QStringLiteral("big"), QStringLiteral("Big"), transliterator);
+    FixtureFolder fixture;
+    installModule(fixture.path(), {modules[0].kindFolder, modules[0].folderName}, false,
+                  [&](const QString& folder) { writeComposedModule(modules[0], folder); });
+
+    QCOMPARE(modules[0].warnings,
+             QStringList{QStringLiteral("Big: the text past the 1000001 bytes that the reader reads is left out, from %1 on").arg(cutAt)});
+    QCOMPARE(modules[0].summary, QStringLiteral("1 books, 2 chapters, 9 verses"));
+    const BookDescriptor book = readBookDescriptor(IniFile::load(moduleDescriptorPath(fixture.path(), KindFolder::Books, QStringLiteral("big"))));
+    QCOMPARE(book.materials[1].parts, QStringLiteral("2"));
+    const QByteArray file = fixture.readBytes(QStringLiteral("Books/big/01.txt"));
+    QVERIFY(file.size() <= BookTextCap);
+    QVERIFY(file.endsWith(toCp1251(QStringLiteral("4 %1\r\n").arg(text))));
+    QVERIFY(!file.contains("<3>"));
 }
 
 void TestImport::composesCommentary()
@@ -578,7 +631,7 @@ void TestImport::composesCommentary()
                        {{1, {QStringLiteral("[1]"), QStringLiteral("On the first verse")}}, {2, {}}, {3, {QStringLiteral("[1-2]"), QStringLiteral("On ἀρχή")}}}});
     text.skippedBooks = {QStringLiteral("Tob")};
     Cp1251Transliterator transliterator;
-    const ComposedModule module = composeCommentary(text, QStringLiteral("notes"), text.facts.title, transliterator);
+    ComposedModule module = composeCommentary(text, QStringLiteral("notes"), text.facts.title, transliterator);
     QCOMPARE(module.warnings, QStringList{"commentary on books outside the 66 is left out: Tob"});
 
     FixtureFolder fixture;
@@ -603,7 +656,7 @@ void TestImport::composesDictionary()
                      {QStringLiteral("Cafe"), {QStringLiteral("#Cafe is not a marker here.")}},
                      {QStringLiteral("Zeta"), {}}};
     Cp1251Transliterator transliterator;
-    const QList<ComposedModule> modules = composeDictionary(text, QStringLiteral("words"), QStringLiteral("Words"), transliterator);
+    QList<ComposedModule> modules = composeDictionary(text, QStringLiteral("words"), QStringLiteral("Words"), transliterator);
     QCOMPARE(modules.size(), 1);
     QCOMPARE(modules[0].warnings, QStringList{"1 headwords occur more than once and are numbered"});
 
