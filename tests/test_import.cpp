@@ -246,6 +246,7 @@ private Q_SLOTS:
     void parsesCommandLine_data();
     void parsesCommandLine();
     void executableExitStatus();
+    void convertsAnySizeInBoundedMemory();
     void listsInstalledModules();
     void convertsKjv();
     void convertsMhcc();
@@ -773,6 +774,56 @@ void TestImport::executableExitStatus()
     QCOMPARE(run({fixture.filePath("test.xml"), "--to", fixture.path()}, &out, &err), 0);
     QVERIFY2(out.startsWith(QStringLiteral("Books/test: Test Bible - 3 books, 3 chapters, 4 verses\n")), qPrintable(out));
     QCOMPARE(err, QString());
+}
+
+namespace {
+
+// A 100 MB OSIS Bible: the 66 books, each some fifteen times what the reader reads of it.
+void writeLargeOsis(const QString& path)
+{
+    static const char* const books[] = {
+        "Gen",  "Exod", "Lev",  "Num",   "Deut",  "Josh",  "Judg",  "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr", "2Chr",
+        "Ezra", "Neh",  "Esth", "Job",   "Ps",    "Prov",  "Eccl",  "Song", "Isa",  "Jer",  "Lam",  "Ezek", "Dan",  "Hos",
+        "Joel", "Amos", "Obad", "Jonah", "Mic",   "Nah",   "Hab",   "Zeph", "Hag",  "Zech", "Mal",  "Matt", "Mark", "Luke",
+        "John", "Acts", "Rom",  "1Cor",  "2Cor",  "Gal",   "Eph",   "Phil", "Col",  "1Thess", "2Thess", "1Tim", "2Tim",
+        "Titus", "Phlm", "Heb", "Jas",   "1Pet",  "2Pet",  "1John", "2John", "3John", "Jude", "Rev"};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(osisFile("<osisText osisIDWork=\"Big\"><header><work osisWork=\"Big\"><title>Big</title></work></header>\n").toUtf8());
+    for (const char* book : books) {
+        file.write(QByteArray("<div type=\"book\" osisID=\"") + book + "\">");
+        for (int c = 1; c <= 1000; ++c) {
+            QByteArray chapter = "<chapter osisID=\"" + QByteArray(book) + '.' + QByteArray::number(c) + "\"><title>Part 1</title>";
+            for (int v = 1; v <= 15; ++v)
+                chapter += "<verse osisID=\"" + QByteArray(book) + '.' + QByteArray::number(c) + '.' + QByteArray::number(v)
+                           + "\">And it came to pass that the words were written again and again.</verse>\n";
+            file.write(chapter + "</chapter>\n");
+        }
+        file.write("</div>\n");
+    }
+    file.write("</osisText></osis>\n");
+    QVERIFY(file.size() > 100'000'000);
+}
+
+} // namespace
+
+void TestImport::convertsAnySizeInBoundedMemory()
+{
+    FixtureFolder fixture;
+    writeLargeOsis(fixture.filePath("big.xml"));
+    // The converter takes some 100 MB of address space to start with: a file of this size held
+    // in memory whole would need several times the limit.
+    QProcess process;
+    process.start(QStringLiteral("prlimit"), {QStringLiteral("--as=300000000"), QStringLiteral(TIVERAN_IMPORT_EXECUTABLE),
+                                              fixture.filePath("big.xml"), QStringLiteral("--to"), fixture.path()});
+    QVERIFY(process.waitForFinished(300000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(process.exitCode() == 0, qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QVERIFY2(out.startsWith(QStringLiteral("Books/big: Big - 66 books, ")), qPrintable(out.left(200)));
+    QVERIFY(out.contains(QStringLiteral("  warning: Revelation: the text past the 1000001 bytes that the reader reads is left out, from ")));
+    for (int material = 1; material <= 66; ++material)
+        QVERIFY(QFileInfo(materialTextPath(fixture.path(), QStringLiteral("big"), material)).size() <= BookTextCap);
+    QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList{"big"});
 }
 
 void TestImport::listsInstalledModules()
