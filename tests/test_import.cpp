@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -247,6 +248,7 @@ private Q_SLOTS:
     void parsesCommandLine();
     void executableExitStatus();
     void convertsAnySizeInBoundedMemory();
+    void reportsProgramFolderProblems();
     void listsInstalledModules();
     void convertsKjv();
     void convertsMhcc();
@@ -824,6 +826,48 @@ void TestImport::convertsAnySizeInBoundedMemory()
     for (int material = 1; material <= 66; ++material)
         QVERIFY(QFileInfo(materialTextPath(fixture.path(), QStringLiteral("big"), material)).size() <= BookTextCap);
     QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList{"big"});
+}
+
+void TestImport::reportsProgramFolderProblems()
+{
+    FixtureFolder fixture;
+    fixture.writeBytes("test.xml", osisFile(osisContainer).toUtf8());
+    fixture.writeBytes("plain", "not a folder");
+    const QString source = fixture.filePath("test.xml");
+
+    ImportRun run = import({source}, fixture.filePath("plain"));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("tiveran-import: the program folder %1 is a file, not a folder\n").arg(fixture.filePath("plain")));
+    run = import({source}, fixture.filePath("none/lib"));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("tiveran-import: the program folder %1 does not exist, nor does the folder it would be made in\n")
+                          .arg(fixture.filePath("none/lib")));
+    // A first import into a new library makes its folder.
+    run = import({source}, fixture.filePath("lib"));
+    QCOMPARE(run.status, 0);
+    QVERIFY(QFileInfo::exists(fixture.filePath("lib/Books/test/test.ini")));
+
+    // Folders others may not write to; root may write anywhere, so the converter then runs as nobody.
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(fixture.path(), readOnly | QFile::WriteOwner);
+    QFile::setPermissions(fixture.filePath("lib"), readOnly);
+    const auto runReadOnly = [&](const QString& programFolder) {
+        QStringList command{QStringLiteral(TIVERAN_IMPORT_EXECUTABLE), source, QStringLiteral("--to"), programFolder};
+        if (geteuid() == 0)
+            command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + command;
+        QProcess process;
+        process.start(geteuid() == 0 ? QStringLiteral("setpriv") : command.takeFirst(), command);
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardError());
+    };
+    QCOMPARE(runReadOnly(fixture.filePath("lib")),
+             QStringLiteral("tiveran-import: the program folder %1 is read-only\n").arg(fixture.filePath("lib")));
+    QFile::setPermissions(fixture.filePath("lib"), readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    QVERIFY(QDir(fixture.filePath("lib/Books/test")).removeRecursively());
+    QFile::setPermissions(fixture.filePath("lib/Books"), readOnly);
+    QCOMPARE(runReadOnly(fixture.filePath("lib")),
+             QStringLiteral("tiveran-import: %1: cannot write into the folder %2\n").arg(source, fixture.filePath("lib/Books")));
+    QFile::setPermissions(fixture.filePath("lib/Books"), readOnly | QFile::WriteOwner);
 }
 
 void TestImport::listsInstalledModules()
