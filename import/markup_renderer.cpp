@@ -269,7 +269,9 @@ void MarkupRenderer::startElement(QStringView name, const ElementAttributes& att
         ++titleDepth_;
         break;
     case Role::Word:
-        frame.strongs = strongNumbers(frame.name, attributes);
+        // Strong's numbers are only ever written with the notes.
+        if (notes_ == NotesMode::Keep)
+            frame.strongs = strongNumbers(frame.name, attributes);
         break;
     case Role::Quote:
         frame.marker = attributes.value(QLatin1StringView("marker"));
@@ -279,7 +281,8 @@ void MarkupRenderer::startElement(QStringView name, const ElementAttributes& att
         breakLine();
         break;
     case Role::Strong:
-        addStrongs(lastWord(), strongNumbers(frame.name, attributes));
+        if (notes_ == NotesMode::Keep)
+            addStrongs(lastWord(), strongNumbers(frame.name, attributes));
         break;
     case Role::Plain:
     case Role::Cell:
@@ -378,7 +381,7 @@ void MarkupRenderer::insertText(QStringView text)
             note_.append(text);
         return;
     }
-    for (qsizetype i = frames_.size() - 1; i >= 0; --i) {
+    for (qsizetype i = frames_.size() - 1; i >= 0 && notes_ == NotesMode::Keep; --i) {
         if (frames_[i].role == Role::Word) {
             frames_[i].word += text;
             break;
@@ -394,15 +397,18 @@ void MarkupRenderer::insertText(QStringView text)
 
 namespace {
 
+QString decodeEntities(QStringView text);
+
+// Views into the fragment, decoded only when asked for: most attributes are never read.
 class FragmentAttributes final : public ElementAttributes {
 public:
-    QList<QPair<QString, QString>> values;
+    QList<QPair<QStringView, QStringView>> values;
 
     QString value(QLatin1StringView name) const override
     {
         for (const auto& [key, value] : values) {
             if (key == name)
-                return value;
+                return decodeEntities(value);
         }
         return {};
     }
@@ -508,7 +514,7 @@ Tag parseTag(QStringView inside)
         }
         while (i < end && inside[i].isSpace())
             ++i;
-        QString value;
+        QStringView value;
         if (i < end && inside[i] == u'=') {
             ++i;
             while (i < end && inside[i].isSpace())
@@ -518,16 +524,16 @@ Tag parseTag(QStringView inside)
                 const qsizetype valueStart = i;
                 while (i < end && inside[i] != quote)
                     ++i;
-                value = decodeEntities(inside.sliced(valueStart, i - valueStart));
+                value = inside.sliced(valueStart, i - valueStart);
                 ++i;
             } else {
                 const qsizetype valueStart = i;
                 while (i < end && !inside[i].isSpace())
                     ++i;
-                value = decodeEntities(inside.sliced(valueStart, i - valueStart));
+                value = inside.sliced(valueStart, i - valueStart);
             }
         }
-        tag.attributes.values.append({key.toString(), value});
+        tag.attributes.values.append({key, value});
     }
     return tag;
 }
@@ -573,7 +579,7 @@ void feedGbfTag(MarkupRenderer& renderer, QStringView name)
         emptyElement(u"br", none);
     else if (name.size() > 2 && name[0] == u'W' && (name[1] == u'H' || name[1] == u'G') && isDigits(name.sliced(2))) {
         FragmentAttributes strong;
-        strong.values = {{QStringLiteral("type"), QStringLiteral("Strongs")}, {QStringLiteral("value"), name.sliced(1).toString()}};
+        strong.values = {{u"type", u"Strongs"}, {u"value", name.sliced(1)}};
         emptyElement(u"sync", strong);
     }
 }

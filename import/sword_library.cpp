@@ -91,7 +91,18 @@ QByteArray fittingDriver(const QByteArray& declared, const QString& dataFolder, 
 class LibraryManager final : public sword::SWMgr {
 public:
     // Loading is left to load(): a base constructor would not call our createModule.
-    LibraryManager() : sword::SWMgr(nullptr, nullptr, false) { load(); }
+    LibraryManager() : sword::SWMgr(nullptr, nullptr, false)
+    {
+        // libsword's system locale manager reads every locale file there is, a good part of a
+        // conversion's time; keys are set by number here, and book names read a locale only
+        // when asked for one (allLocales).
+        static const bool withoutLocales = [] {
+            sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr("/nonexistent/tiveran-import-no-locales"));
+            return true;
+        }();
+        Q_UNUSED(withoutLocales);
+        load();
+    }
 
 protected:
     SWModule* createModule(const char* name, const char* driver, sword::ConfigEntMap& section) override
@@ -239,6 +250,13 @@ private:
     int oldTestamentBooks_ = 0;
 };
 
+// Every locale that libsword has, read the first time a book name needs one.
+sword::LocaleMgr& allLocales()
+{
+    static sword::LocaleMgr locales;
+    return locales;
+}
+
 // Names in the module's language: our tables for English and Russian, libsword's locale for
 // other languages.
 QString bookNameOf(const VersificationMgr::Book& book, const QString& code, const QString& languageCode)
@@ -252,7 +270,7 @@ QString bookNameOf(const VersificationMgr::Book& book, const QString& code, cons
         const QString known = deuterocanonicalBookName(osisName, language);
         return known.isEmpty() ? text(book.getLongName()) : known;
     }
-    sword::SWLocale* locale = sword::LocaleMgr::getSystemLocaleMgr()->getLocale(languageCode.toUtf8().constData());
+    sword::SWLocale* locale = allLocales().getLocale(languageCode.toUtf8().constData());
     return locale ? text(locale->translate(book.getLongName())) : text(book.getLongName());
 }
 
