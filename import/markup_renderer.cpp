@@ -64,10 +64,13 @@ bool hasBody(const RenderedText& text)
 
 void MarkupRenderer::LineBuffer::append(QStringView chunk)
 {
-    for (const QChar c : chunk) {
+    qsizetype i = 0;
+    while (i < chunk.size()) {
+        const QChar c = chunk[i];
         if (isCollapsedSpace(c)) {
             if (!text.isEmpty())
                 space = true;
+            ++i;
             continue;
         }
         if (space) {
@@ -78,7 +81,12 @@ void MarkupRenderer::LineBuffer::append(QStringView chunk)
         }
         space = false;
         softBreak = false;
-        text += c;
+        // The run up to the next blank goes in at once.
+        qsizetype end = i + 1;
+        while (end < chunk.size() && !isCollapsedSpace(chunk[end]))
+            ++end;
+        text.append(chunk.sliced(i, end - i));
+        i = end;
     }
 }
 

@@ -192,9 +192,13 @@ SourceFacts factsOf(const SWModule& module)
 // headings (chapter and verse 0) included.
 class VersePosition final {
 public:
-    VersePosition(SWModule& module, const VersificationMgr::System& system)
-        : module_(module), key_(static_cast<VerseKey*>(module.createKey())), oldTestamentBooks_(system.getBMAX()[0])
+    VersePosition(SWModule& module, const VersificationMgr::System& system) : module_(module), oldTestamentBooks_(system.getBMAX()[0])
     {
+        // The module's own key is moved: setting a key of ours would copy it into a new one,
+        // bounds and all, at every verse.
+        const std::unique_ptr<sword::SWKey> start(module.createKey());
+        module.setKey(start.get());
+        key_ = static_cast<VerseKey*>(module.getKey());
         key_->setIntros(true);
         key_->setAutoNormalize(false);
     }
@@ -214,7 +218,7 @@ public:
         moveTo(book, chapter, verse - 1);
         std::unique_ptr<sword::SWKey> previous(key_->clone());
         moveTo(book, chapter, verse);
-        return module_.isLinked(previous.get(), key_.get());
+        return module_.isLinked(previous.get(), key_);
     }
 
     // The module's heading (testament 0) or a testament's heading.
@@ -224,14 +228,13 @@ public:
         key_->setBook(0);
         key_->setChapter(0);
         key_->setVerse(0);
-        module_.setKey(key_.get());
         return rawEntry(module_);
     }
 
     bool hasEntry(int book, int chapter, int verse)
     {
         moveTo(book, chapter, verse);
-        return module_.hasEntry(key_.get());
+        return module_.hasEntry(key_);
     }
 
 private:
@@ -242,11 +245,10 @@ private:
         key_->setBook(char(newTestament ? book - oldTestamentBooks_ + 1 : book + 1));
         key_->setChapter(chapter);
         key_->setVerse(verse);
-        module_.setKey(key_.get());
     }
 
     SWModule& module_;
-    std::unique_ptr<VerseKey> key_;
+    VerseKey* key_ = nullptr;  // the module's
     int oldTestamentBooks_ = 0;
 };
 
