@@ -12,7 +12,11 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -292,6 +296,85 @@ void forEachBook(const VersificationMgr::System& system, const ProgressCallback&
         progress(books, books);
 }
 
+// The raw entries of a Bible's books, read by libsword on a thread of its own a book or two
+// ahead of the rendering, so that reading and rendering take their time side by side. Only that
+// thread touches the module until the last book is taken.
+class BibleReadAhead final {
+public:
+    struct RawChapter {
+        QString heading;
+        QList<QPair<int, QString>> verses;  // the verses with an entry of their own
+    };
+    struct RawBook {
+        QString intro;
+        QList<RawChapter> chapters;  // chapter c at [c - 1]
+    };
+
+    BibleReadAhead(VersePosition& position, const VersificationMgr::System& system)
+        : thread_([this, &position, &system] { readAll(position, system); })
+    {
+    }
+
+    ~BibleReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The books in order, each taken once.
+    RawBook take()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !books_.empty(); });
+        RawBook book = std::move(books_.front());
+        books_.pop_front();
+        changed_.notify_all();
+        return book;
+    }
+
+private:
+    static constexpr size_t Ahead = 2;
+
+    void readAll(VersePosition& position, const VersificationMgr::System& system)
+    {
+        for (int b = 0; b < system.getBookCount(); ++b) {
+            const VersificationMgr::Book& source = *system.getBook(b);
+            RawBook book;
+            book.intro = position.entry(b, 0, 0);
+            for (int c = 1; c <= source.getChapterMax(); ++c) {
+                RawChapter chapter;
+                chapter.heading = position.entry(b, c, 0);
+                QString previousRaw;
+                for (int v = 1; v <= source.getVerseMax(c); ++v) {
+                    QString raw = position.entry(b, c, v);
+                    // A verse given together with the one before it shows that verse's entry again.
+                    const bool given = !raw.isEmpty() && raw == previousRaw && position.linkedToPrevious(b, c, v);
+                    previousRaw = raw;
+                    if (!raw.isEmpty() && !given)
+                        chapter.verses.append({v, std::move(raw)});
+                }
+                book.chapters.append(std::move(chapter));
+            }
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopped_ || books_.size() < Ahead; });
+            if (stopped_)
+                return;
+            books_.push_back(std::move(book));
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<RawBook> books_;
+    bool stopped_ = false;
+    std::thread thread_;  // last, so that it starts once the rest is in place
+};
+
 } // namespace
 
 QStringList aboutLines(const QString& about)
@@ -416,30 +499,26 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
     for (const int testament : {0, 1, 2})
         result.facts.about.append(proseLines(renderFragment(position.heading(testament), markup, notes, Layout::Prose)));
 
-    forEachBook(system, progress, [&](int b, const VersificationMgr::Book& source, QChar lexicon) {
+    BibleReadAhead readAhead(position, system);
+    forEachBook(system, progress, [&](int, const VersificationMgr::Book& source, QChar lexicon) {
+        const BibleReadAhead::RawBook raw = readAhead.take();
         ScriptureBook book;
         book.osisName = text(source.getOSISName());
         book.code = bookCodeOfOsisName(book.osisName);
         book.name = bookNameOf(source, book.code, languageCode);
 
-        const RenderedText intro = renderFragment(position.entry(b, 0, 0), markup, notes, Layout::Prose, lexicon);
+        const RenderedText intro = renderFragment(raw.intro, markup, notes, Layout::Prose, lexicon);
         if (hasBody(intro))
             book.intro = proseLines(intro);
         else
             book.introTitles = proseLines(intro);
 
-        for (int c = 1; c <= source.getChapterMax(); ++c) {
+        for (int c = 1; c <= raw.chapters.size(); ++c) {
+            const BibleReadAhead::RawChapter& rawChapter = raw.chapters[c - 1];
             Chapter chapter;
-            const QStringList chapterHeadings = proseLines(renderFragment(position.entry(b, c, 0), markup, notes, Layout::Prose, lexicon));
-            QString previousRaw;
-            for (int v = 1; v <= source.getVerseMax(c); ++v) {
-                const QString raw = position.entry(b, c, v);
-                // A verse given together with the one before it shows that verse's entry again.
-                const bool given = !raw.isEmpty() && raw == previousRaw && position.linkedToPrevious(b, c, v);
-                previousRaw = raw;
-                if (raw.isEmpty() || given)
-                    continue;
-                const RenderedText rendered = renderFragment(raw, markup, notes, Layout::Verse, lexicon);
+            const QStringList chapterHeadings = proseLines(renderFragment(rawChapter.heading, markup, notes, Layout::Prose, lexicon));
+            for (const auto& [v, entry] : rawChapter.verses) {
+                const RenderedText rendered = renderFragment(entry, markup, notes, Layout::Verse, lexicon);
                 Verse verse{leadingHeadings(rendered), verseLine(rendered), rendered.notes};
                 if (verse.headings.isEmpty() && verse.text.isEmpty() && verse.notes.isEmpty())
                     continue;
