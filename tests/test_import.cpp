@@ -228,6 +228,7 @@ private Q_SLOTS:
     void bookWriterRoundTrip();
     void convertsXmlBible_data();
     void convertsXmlBible();
+    void joinsABookTheSourceComesBackTo();
     void rejectsBadXml_data();
     void rejectsBadXml();
     void existingModuleNeedsReplace();
@@ -359,6 +360,30 @@ void TestImport::convertsXmlBible()
         QCOMPARE(fixture.readBytes(it.key()), cp1251Lines(it.value()));
     // The written folders and nothing else: no staging folder stays behind.
     QCOMPARE(folderEntries(fixture.filePath("Books")).size(), 2);
+}
+
+void TestImport::joinsABookTheSourceComesBackTo()
+{
+    // The journal ends a field at ">" and a label at "=": title and names must hold neither.
+    FixtureFolder fixture;
+    fixture.writeBytes("again.xml", R"~(<?xml version="1.0" encoding="utf-8"?>
+<XMLBIBLE biblename="Ti&gt;tle=x">
+<BIBLEBOOK bnumber="1" bname="Gen&gt;es=is"><CHAPTER cnumber="1"><VERS vnumber="1">In the beginning</VERS></CHAPTER></BIBLEBOOK>
+<BIBLEBOOK bnumber="2" bname="Exodus"><CHAPTER cnumber="1"><VERS vnumber="1">These are the names</VERS></CHAPTER></BIBLEBOOK>
+<BIBLEBOOK bnumber="1" bname="Gen&gt;es=is"><CHAPTER cnumber="1"><VERS vnumber="1">God created</VERS><VERS vnumber="2">And the earth</VERS></CHAPTER>
+<CHAPTER cnumber="2"><VERS vnumber="1">Thus the heavens</VERS></CHAPTER></BIBLEBOOK>
+</XMLBIBLE>
+)~");
+    const ImportRun run = import({fixture.filePath("again.xml")}, fixture.path());
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith(QStringLiteral("Books/again: Ti›tle-x - 2 books, 3 chapters, 4 verses\n")), qPrintable(run.out));
+    const BookDescriptor book = readBookDescriptor(IniFile::load(moduleDescriptorPath(fixture.path(), KindFolder::Books, QStringLiteral("again"))));
+    QCOMPARE(book.title, QStringLiteral("Ti›tle-x"));
+    QCOMPARE(book.materials[1].name, QStringLiteral("Gen›es-is"));
+    QCOMPARE(book.materials[1].parts, QStringLiteral("2"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("again"), 1, QStringLiteral("1")), cp1251Lines("1 In the beginning God created\n2 And the earth"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("again"), 1, QStringLiteral("2")), cp1251Lines("1 Thus the heavens\n"));
+    QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList{"again"});
 }
 
 void TestImport::rejectsBadXml_data()
