@@ -306,12 +306,13 @@ public:
         QList<QPair<int, QString>> verses;  // the verses with an entry of their own
     };
     struct RawBook {
+        QString name;   // in the module's language: the locales are libsword's too
         QString intro;
         QList<RawChapter> chapters;  // chapter c at [c - 1]
     };
 
-    BibleReadAhead(VersePosition& position, const VersificationMgr::System& system)
-        : thread_([this, &position, &system] { readAll(position, system); })
+    BibleReadAhead(VersePosition& position, const VersificationMgr::System& system, const QString& languageCode)
+        : thread_([this, &position, &system, languageCode] { readAll(position, system, languageCode); })
     {
     }
 
@@ -339,11 +340,12 @@ public:
 private:
     static constexpr size_t Ahead = 2;
 
-    void readAll(VersePosition& position, const VersificationMgr::System& system)
+    void readAll(VersePosition& position, const VersificationMgr::System& system, const QString& languageCode)
     {
         for (int b = 0; b < system.getBookCount(); ++b) {
             const VersificationMgr::Book& source = *system.getBook(b);
             RawBook book;
+            book.name = bookNameOf(source, bookCodeOfOsisName(text(source.getOSISName())), languageCode);
             book.intro = position.entry(b, 0, 0);
             for (int c = 1; c <= source.getChapterMax(); ++c) {
                 RawChapter chapter;
@@ -499,13 +501,13 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
     for (const int testament : {0, 1, 2})
         result.facts.about.append(proseLines(renderFragment(position.heading(testament), markup, notes, Layout::Prose)));
 
-    BibleReadAhead readAhead(position, system);
+    BibleReadAhead readAhead(position, system, languageCode);
     forEachBook(system, progress, [&](int, const VersificationMgr::Book& source, QChar lexicon) {
         const BibleReadAhead::RawBook raw = readAhead.take();
         ScriptureBook book;
         book.osisName = text(source.getOSISName());
         book.code = bookCodeOfOsisName(book.osisName);
-        book.name = bookNameOf(source, book.code, languageCode);
+        book.name = raw.name;
 
         const RenderedText intro = renderFragment(raw.intro, markup, notes, Layout::Prose, lexicon);
         if (hasBody(intro))
