@@ -301,9 +301,8 @@ void MarkupRenderer::startElement(QStringView name, const ElementAttributes& att
 
 void MarkupRenderer::endElement(QStringView name)
 {
-    const QString lower = name.toString().toLower();
     qsizetype match = frames_.size() - 1;
-    while (match >= 0 && frames_[match].name != lower)
+    while (match >= 0 && frames_[match].name.compare(name, Qt::CaseInsensitive) != 0)
         --match;
     if (match < 0)
         return;
@@ -606,8 +605,13 @@ RenderedText renderFragment(QStringView fragment, Markup markup, NotesMode notes
     while (i < n) {
         const qsizetype open = fragment.indexOf(u'<', i);
         const qsizetype textEnd = open < 0 ? n : open;
-        if (textEnd > i)
-            renderer.characters(decodeEntities(fragment.sliced(i, textEnd - i)));
+        if (textEnd > i) {
+            const QStringView text = fragment.sliced(i, textEnd - i);
+            if (text.contains(u'&'))
+                renderer.characters(decodeEntities(text));
+            else
+                renderer.characters(text);
+        }
         if (open < 0)
             break;
         if (fragment.sliced(open).startsWith(u"<!--")) {
