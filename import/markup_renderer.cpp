@@ -21,6 +21,19 @@ bool isDigits(QStringView text)
     return true;
 }
 
+// An element's name in small letters, as its frame keeps it. The names that most texts are made
+// of are shared rather than allocated for every element (a Bible has a "w" for each word).
+QString elementName(QStringView name)
+{
+    static const QString common[] = {QStringLiteral("w"), QStringLiteral("transchange"), QStringLiteral("div"), QStringLiteral("note"),
+                                     QStringLiteral("reference"), QStringLiteral("divinename"), QStringLiteral("l"), QStringLiteral("q")};
+    for (const QString& known : common) {
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return name.toString().toLower();
+}
+
 } // namespace
 
 QStringList leadingHeadings(const RenderedText& text)
@@ -264,7 +277,7 @@ QString MarkupRenderer::lastWord() const
 void MarkupRenderer::startElement(QStringView name, const ElementAttributes& attributes)
 {
     Frame frame;
-    frame.name = name.toString().toLower();
+    frame.name = elementName(name);
     frame.role = roleOf(frame.name, attributes);
     switch (frame.role) {
     case Role::Drop:
