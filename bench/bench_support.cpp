@@ -29,6 +29,20 @@ QByteArray crlfCp1251(const QString& text)
     return toCp1251(crlf);
 }
 
+void writeBenchSettings(const QString& root, int width, int height)
+{
+    writeBenchFile(root + QStringLiteral("Tiveran.ini"),
+                   crlfCp1251(QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=%1\nHeight=%2\n[Panels]\nLeft=230\n"
+                                             "Right=190\nLeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
+                                             "DictionariesFontSize=12\nDictionariesFontColor=0\n"
+                                             "DictionariesBackgroundColor=16777215\nBooksFontType=Times New Roman\n"
+                                             "BooksFontSize=12\nBooksFontColor=0\nBooksBackgroundColor=16777215\n"
+                                             "CommentariesFontSize=12\nCommentariesFontColor=0\n"
+                                             "CommentariesBackgroundColor=16777215\n")
+                                  .arg(width)
+                                  .arg(height)));
+}
+
 double medianMs(int runs, const std::function<void()>& run)
 {
     QList<double> times;

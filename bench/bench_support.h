@@ -11,5 +11,9 @@ void writeBenchFile(const QString& path, const QByteArray& bytes);
 // CP1251 with CR LF line ends, as the program's files are.
 QByteArray crlfCp1251(const QString& text);
 
+// A Tiveran.ini for a window of the given size in the program folder `root` (ending in "/"):
+// the panel sizes of the design and the book text in Times New Roman 12.
+void writeBenchSettings(const QString& root, int width, int height);
+
 // The median wall-clock time of `runs` runs, in milliseconds.
 double medianMs(int runs, const std::function<void()>& run);

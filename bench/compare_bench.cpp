@@ -84,13 +84,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
-    writeText(root + QStringLiteral("Tiveran.ini"),
-              QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=1000\nHeight=700\n[Panels]\nLeft=230\nRight=190\n"
-                             "LeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"
-                             "DictionariesFontSize=12\nDictionariesFontColor=0\nDictionariesBackgroundColor=16777215\n"
-                             "BooksFontType=Times New Roman\nBooksFontSize=12\nBooksFontColor=0\n"
-                             "BooksBackgroundColor=16777215\nCommentariesFontSize=12\nCommentariesFontColor=0\n"
-                             "CommentariesBackgroundColor=16777215\n"));
+    writeBenchSettings(root, 1000, 700);
     writeText(root + JournalFileName, QString());
     writeText(root + BookmarkFileName, QString());
     writeModule(root, QStringLiteral("first"), QStringLiteral("Синодальный"),
