@@ -74,8 +74,9 @@ private slots:
     void perUserLibraryCopiesAreWritable();
     void unwritableDataFolderIsReported_data();
     void unwritableDataFolderIsReported();
-    void missingSampleIsReported();
+    void missingSampleGivesAnEmptyLibrary();
     void enteringShowsTheErrorAndKeepsTheDirectory();
+    void enteringFromTheBuildTreeCopiesTheSourceSample();
     void enteringMakesTheFolderCurrent();
 
     void aboutNoteOnlyForThePerUserLibrary();
@@ -110,7 +111,7 @@ void TestAppProgramFolder::argumentIsTheProgramFolder()
     root.makeFolder(QStringLiteral("Books"));  // the argument wins over the current directory
     argument.replace(QStringLiteral("@/"), root.path());
 
-    const QString folder = chooseProgramFolder({argument}, {withoutSlash(root.path()), {}, {}});
+    const QString folder = chooseProgramFolder({argument}, {withoutSlash(root.path()), {}, {}}).folder;
     QCOMPARE(folder, root.filePath(expected));
 }
 
@@ -168,7 +169,7 @@ void TestAppProgramFolder::currentDirectoryWithBooksFolder()
         current.writeText(books, QString());
     const QString library = data.filePath(QStringLiteral("tiveran"));
 
-    const QString folder = chooseProgramFolder({}, {withoutSlash(current.path()), library, sample.path()});
+    const QString folder = chooseProgramFolder({}, {withoutSlash(current.path()), library, sample.path()}).folder;
     QCOMPARE(folder, chosen ? withoutSlash(current.path()) : library);
     QCOMPARE(QFileInfo::exists(library), !chosen);
 }
@@ -183,7 +184,9 @@ void TestAppProgramFolder::perUserLibraryIsCopiedOnceAndReused()
     const ProgramFolderPlaces places{withoutSlash(current.path()), perUserLibraryFolder(), sample.path()};
     QCOMPARE(places.perUserLibrary, data.filePath(QStringLiteral("share/tiveran")));
 
-    QCOMPARE(chooseProgramFolder({}, places), places.perUserLibrary);
+    const ProgramFolderChoice first = chooseProgramFolder({}, places);
+    QCOMPARE(first.folder, places.perUserLibrary);
+    QCOMPARE(first.notice, QString());
     QCOMPARE(treeOf(places.perUserLibrary), treeOf(sample.path()));
     QVERIFY(QFileInfo(places.perUserLibrary + QStringLiteral("/Dic")).isDir());
     // Only the library is left in the data folder: the draft it was built in is gone.
@@ -196,7 +199,7 @@ void TestAppProgramFolder::perUserLibraryIsCopiedOnceAndReused()
     const QByteArray settings = data.readBytes(QStringLiteral("share/tiveran/Tiveran.ini"));
     QFile::remove(data.filePath(QStringLiteral("share/tiveran/Books/bible/01.txt")));
     sample.writeText(QStringLiteral("Books/new/new.ini"), QStringLiteral("[Data]\nTitle=Новый\n"));
-    QCOMPARE(chooseProgramFolder({}, places), places.perUserLibrary);
+    QCOMPARE(chooseProgramFolder({}, places).folder, places.perUserLibrary);
     QCOMPARE(data.readBytes(QStringLiteral("share/tiveran/Tiveran.ini")), settings);
     QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("share/tiveran/Books/bible/01.txt"))));
     QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("share/tiveran/Books/new"))));
@@ -260,19 +263,29 @@ void TestAppProgramFolder::unwritableDataFolderIsReported()
              QStringList());
 }
 
-void TestAppProgramFolder::missingSampleIsReported()
+// A broken installation still opens the window, on a library the user can fill, and later
+// starts use that library without the notice.
+void TestAppProgramFolder::missingSampleGivesAnEmptyLibrary()
 {
     FixtureFolder current;
     FixtureFolder data;
     const QString library = data.filePath(QStringLiteral("tiveran"));
     const QString sample = data.filePath(QStringLiteral("no-sample"));
-    try {
-        chooseProgramFolder({}, {withoutSlash(current.path()), library, sample});
-        QFAIL("no error");
-    } catch (const AppError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Не найдена библиотека-образец %1").arg(sample));
-    }
-    QVERIFY(!QFileInfo::exists(library));
+    const ProgramFolderPlaces places{withoutSlash(current.path()), library, sample};
+
+    const ProgramFolderChoice first = chooseProgramFolder({}, places);
+    QCOMPARE(first.folder, library);
+    QCOMPARE(first.notice, QStringLiteral("Не найдена библиотека-образец %1. Создана пустая личная библиотека %2")
+                               .arg(sample, library));
+    QCOMPARE(QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("Books"), QStringLiteral("Comment"), QStringLiteral("Dic")}));
+    QCOMPARE(treeOf(library), (QMap<QString, QByteArray>()));
+    QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("tiveran")});
+
+    const ProgramFolderChoice second = chooseProgramFolder({}, places);
+    QCOMPARE(second.folder, library);
+    QCOMPARE(second.notice, QString());
 }
 
 void TestAppProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
@@ -292,6 +305,25 @@ void TestAppProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
                                         "Проверьте, что эта папка доступна для записи.")
                              .arg(data.filePath(QStringLiteral("blocked/tiveran")))});
     QCOMPARE(QDir::currentPath(), withoutSlash(current.path()));
+}
+
+// The test program, like the program itself, runs from the build tree and must find the sample
+// of the source tree there.
+void TestAppProgramFolder::enteringFromTheBuildTreeCopiesTheSourceSample()
+{
+    FixtureFolder current;
+    FixtureFolder data;
+    const DataHome home(data.path());
+    const CurrentDirectory inside(current.path());
+    const MessageRecorder recorder;
+
+    QVERIFY(enterProgramFolder({}));
+    QCOMPARE(recorder.texts(), QStringList());
+    const QString library = data.filePath(QStringLiteral("tiveran"));
+    QCOMPARE(QDir::currentPath(), library);
+    const QMap<QString, QByteArray> sample = treeOf(QStringLiteral(TIVERAN_SOURCE_SAMPLE));
+    QVERIFY(sample.contains(QStringLiteral("Tiveran.htm")));
+    QCOMPARE(treeOf(library), sample);
 }
 
 void TestAppProgramFolder::enteringMakesTheFolderCurrent()
