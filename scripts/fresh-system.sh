@@ -91,9 +91,12 @@ step() {
   echo "==> $name: $((SECONDS - begin)) s"
 }
 
+# /tmp is the machine's own: X servers choose their display by the lock files there, and the
+# sockets they bind are shared with the machine anyway, so only a shared /tmp keeps an Xvfb
+# inside from taking a display one outside is using.
 bind_system() {
   local root=$1 target
-  for target in proc sys dev dev/pts dev/shm; do
+  for target in proc sys dev dev/pts dev/shm tmp; do
     mkdir -p "$root/$target"
     case $target in
       proc) mount -t proc proc "$root/proc" ;;
@@ -128,6 +131,7 @@ make_systems() {
 add_newcomer() {
   chroot "$first" useradd --create-home --shell /bin/bash newcomer
   echo "newcomer ALL=(ALL) NOPASSWD: ALL" >"$first/etc/sudoers.d/newcomer"
+  chmod 0440 "$first/etc/sudoers.d/newcomer"
   git clone -q --no-hardlinks --no-checkout "$checkout" "$first/home/newcomer/tiveran"
   git -C "$first/home/newcomer/tiveran" checkout -q --detach "$(git -C "$checkout" rev-parse HEAD)"
   chroot "$first" chown -R newcomer:newcomer /home/newcomer/tiveran
@@ -139,14 +143,15 @@ readme_test_command() {
 
 readme_package() {
   as_user "$first" newcomer bash -c 'cd ~/tiveran/build && cpack >cpack.log 2>&1 || { cat cpack.log; exit 1; }'
-  cp "$first"/home/newcomer/tiveran/build/tiveran_*_amd64.deb "$second/tmp/"
+  mkdir "$second/opt/check"
+  cp "$first"/home/newcomer/tiveran/build/tiveran_*_amd64.deb "$second/opt/check/"
 }
 
 install_package() {
   local deb
-  deb=$(cd "$second/tmp" && ls tiveran_*_amd64.deb)
+  deb=$(cd "$second/opt/check" && ls tiveran_*_amd64.deb)
   chroot "$second" env DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null
-  chroot "$second" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$deb" >"$work/install.log" 2>&1 ||
+  chroot "$second" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/opt/check/$deb" >"$work/install.log" 2>&1 ||
     { tail -n 30 "$work/install.log"; fail "apt could not install $deb"; }
   local libraries
   libraries=$(chroot "$second" ldd /usr/bin/tiveran /usr/bin/tiveran-import)
@@ -160,13 +165,15 @@ install_package() {
 }
 
 start_installed_program() {
-  cat >"$second/tmp/start-tiveran.sh" <<EOF
+  cat >"$second/opt/check/start-tiveran.sh" <<EOF
 set -euo pipefail
 cd ~
-tiveran >/tmp/tiveran.log 2>&1 &
+log=\$(mktemp)
+trap 'rm -f "\$log"' EXIT
+tiveran >"\$log" 2>&1 &
 program=\$!
 for _ in \$(seq 300); do
-  kill -0 "\$program" 2>/dev/null || { cat /tmp/tiveran.log; echo "tiveran ended at start" >&2; exit 1; }
+  kill -0 "\$program" 2>/dev/null || { cat "\$log"; echo "tiveran ended at start" >&2; exit 1; }
   for id in \$(xdotool search --onlyvisible --pid "\$program" 2>/dev/null || true); do
     if [[ \$(xdotool getwindowname "\$id") == "$MainTitle" && \$(xwininfo -id "\$id") == *IsViewable* ]]; then
       [ -f ~/.local/share/tiveran/Bkmarks.rec ] || { echo "no per-user library in ~/.local/share/tiveran" >&2; exit 1; }
@@ -177,11 +184,11 @@ for _ in \$(seq 300); do
   done
   sleep 0.1
 done
-cat /tmp/tiveran.log
+cat "\$log"
 echo "no window within 30 s" >&2
 exit 1
 EOF
-  as_user "$second" reader xvfb-run -a -s "-screen 0 1024x768x24" bash /tmp/start-tiveran.sh
+  as_user "$second" reader xvfb-run -a -s "-screen 0 1024x768x24" bash /opt/check/start-tiveran.sh
 }
 
 echo "fresh-system: $Suite from $main_mirror (security: $security_mirror), in $work"
