@@ -4,7 +4,7 @@
 # a clone of this checkout's HEAD (uncommitted changes are not part of the proof) and builds the
 # .deb as the README says; then a second minimal system installs that .deb with apt and a user
 # with an empty home starts the program under Xvfb: it must make its per-user library and show
-# its window. Needs root, debootstrap, git and some 8 GB in /var/tmp (TMPDIR moves it). Every
+# its window. Needs root, debootstrap, git and some 7 GB in /var/tmp (TMPDIR moves it). Every
 # mount and file is removed at the end, also after a failure or Ctrl+C.
 set -euo pipefail
 
@@ -154,7 +154,7 @@ install_package() {
   chroot "$second" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/opt/check/$deb" >"$work/install.log" 2>&1 ||
     { tail -n 30 "$work/install.log"; fail "apt could not install $deb"; }
   local libraries
-  libraries=$(chroot "$second" ldd /usr/bin/tiveran /usr/bin/tiveran-import)
+  libraries=$(chroot "$second" ldd /usr/bin/tiveran /usr/bin/tiveran-import 2>&1) || fail "ldd failed: $libraries"
   [[ $libraries != *"not found"* ]] || fail "the package misses libraries: $libraries"
   # The tools of this check alone, installed after the program's own dependencies were checked.
   chroot "$second" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \

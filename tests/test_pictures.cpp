@@ -672,9 +672,10 @@ void TestPictures::realProgramMetafiles()
                      QStringLiteral("--outdir"), dir.path(), svg.fileName()};
     }
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(executable, arguments);
     QVERIFY(process.waitForFinished(120000));
-    QVERIFY2(QFile::exists(output), qPrintable(QString::fromLocal8Bit(process.readAllStandardError())
+    QVERIFY2(QFile::exists(output), qPrintable(QString::fromLocal8Bit(process.readAll())
                                                + (package.isEmpty() ? QString() : u'\n' + setUpHint)));
     checkRealDrawing(loadPicture(output, QStringLiteral("drawing.") + type));
 }
