@@ -48,9 +48,11 @@ void copyTree(const QString& from, const QString& to, const QString& library)
     }
 }
 
-// Without a sample the user still gets a library to put modules into.
-void makeModuleFolders(const QString& to, const QString& library)
+// Without a sample the user still gets a library to put modules into, with the settings and
+// records built into the program.
+void makeEmptyLibrary(const QString& to, const QString& library)
 {
+    copyTree(QStringLiteral(":/new-library"), to, library);
     for (const QString& kind : {QStringLiteral("Books"), QStringLiteral("Dic"), QStringLiteral("Comment")}) {
         if (!QDir(to).mkdir(kind))
             throw cannotCreateLibrary(library);
@@ -72,7 +74,7 @@ QString createLibrary(const QString& library, const QString& sample)
     if (QFileInfo(sample).isDir()) {
         copyTree(sample, draft.path(), library);
     } else {
-        makeModuleFolders(draft.path(), library);
+        makeEmptyLibrary(draft.path(), library);
         notice = QStringLiteral("Не найдена библиотека-образец %1. Создана пустая личная библиотека %2")
                      .arg(shown(sample), shown(library));
     }

@@ -25,7 +25,8 @@ struct ProgramFolderChoice {
 // The program folder for the command-line arguments (without the program's name): the one
 // folder given; else the current directory when it holds a Books folder in any letter case;
 // else the per-user library, copied from the sample library the first time. Without a sample
-// the per-user library is made with empty module folders and the notice says so. Throws
+// the per-user library is made with empty module folders, the sample's settings and records
+// built into the program, and the notice says so. Throws
 // AppError with a message for the user when the folder does not exist or cannot be made.
 ProgramFolderChoice chooseProgramFolder(const QStringList& arguments, const ProgramFolderPlaces& places);
 

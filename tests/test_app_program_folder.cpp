@@ -2,6 +2,8 @@
 #include "common/app_error.h"
 #include "fixture_folder.h"
 #include "message_recorder.h"
+#include "window_session.h"
+#include "ui/multi_row_tab_strip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -75,6 +77,7 @@ private slots:
     void unwritableDataFolderIsReported_data();
     void unwritableDataFolderIsReported();
     void missingSampleGivesAnEmptyLibrary();
+    void emptyLibraryOpensTheWindowQuietly();
     void enteringShowsTheErrorAndKeepsTheDirectory();
     void enteringFromTheBuildTreeCopiesTheSourceSample();
     void enteringMakesTheFolderCurrent();
@@ -277,15 +280,42 @@ void TestAppProgramFolder::missingSampleGivesAnEmptyLibrary()
     QCOMPARE(first.folder, library);
     QCOMPARE(first.notice, QStringLiteral("Не найдена библиотека-образец %1. Создана пустая личная библиотека %2")
                                .arg(sample, library));
-    QCOMPARE(QDir(library).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+    QCOMPARE(QDir(library).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{QStringLiteral("Books"), QStringLiteral("Comment"), QStringLiteral("Dic")}));
-    QCOMPARE(treeOf(library), (QMap<QString, QByteArray>()));
+    const QMap<QString, QByteArray> made = treeOf(library);
+    const QMap<QString, QByteArray> source = treeOf(QStringLiteral(TIVERAN_SOURCE_SAMPLE));
+    QCOMPARE(made.keys(), (QStringList{QStringLiteral("Bkmarks.rec"), QStringLiteral("Journal.rec"),
+                                       QStringLiteral("Tiveran.ini")}));
+    for (auto file = made.cbegin(); file != made.cend(); ++file) {
+        QCOMPARE(file.value(), source.value(file.key()));
+        QVERIFY(QFile::permissions(library + u'/' + file.key()) & QFile::WriteOwner);
+    }
     QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("tiveran")});
 
     const ProgramFolderChoice second = chooseProgramFolder({}, places);
     QCOMPARE(second.folder, library);
     QCOMPARE(second.notice, QString());
+}
+
+void TestAppProgramFolder::emptyLibraryOpensTheWindowQuietly()
+{
+    FixtureFolder current;
+    FixtureFolder library;
+    // Made where the fixture was, so that the window session starts in it.
+    QVERIFY(QDir(library.path()).removeRecursively());
+    const ProgramFolderChoice choice = chooseProgramFolder(
+        {}, {withoutSlash(current.path()), withoutSlash(library.path()), current.filePath(QStringLiteral("no-sample"))});
+    QVERIFY(!choice.notice.isEmpty());
+
+    WindowSession session(library);
+    QVERIFY(session.show());
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(session.window.PerKnig->count(), 0);
+    QCOMPARE(session.window.PerSlov->count(), 0);
+    QCOMPARE(session.window.PerKom->count(), 0);
+    QVERIFY(session.window.close());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestAppProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
@@ -353,5 +383,5 @@ void TestAppProgramFolder::aboutNoteOnlyForThePerUserLibrary()
     QCOMPARE(perUserLibraryNote(other.path()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestAppProgramFolder)
+QTEST_MAIN(TestAppProgramFolder)
 #include "test_app_program_folder.moc"
