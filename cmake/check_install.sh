@@ -58,7 +58,7 @@ done
 cpack --config "$build_dir/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/deb/tiveran_*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6core6 libqt6widgets6 libqt6svg6 libsword; do
+for package in libqt6core6 libqt6widgets6 libqt6svg6 qt6-translations-l10n libsword; do
   [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")

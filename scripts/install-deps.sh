@@ -21,9 +21,11 @@ packages=(
   # tiveran-import reads SWORD modules through libsword; the tests convert small
   # public-domain modules (the side-by-side translation tests use the WEB).
   libsword-dev pkg-config sword-text-kjv sword-text-web sword-comm-mhcc sword-dict-naves
-  # The screen-reader tests in the smoke run: a session bus, the AT-SPI registry and its
-  # Python client.
-  dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
+  # The screen-reader case of the smoke run: a session bus, the AT-SPI registry and its
+  # Python bindings.
+  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+  # The converter's benchmark times it against libsword's own exporter, mod2imp.
+  libsword-utils
   # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm for readable reports.
   clang libclang-rt-14-dev llvm
 )
