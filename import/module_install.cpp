@@ -1,6 +1,7 @@
 #include "import/module_install.h"
 
 #include "common/app_error.h"
+#include "common/file_text.h"
 #include "common/paths.h"
 #include "common/text_case.h"
 
@@ -45,6 +46,18 @@ QString existingModuleFolder(const QString& programFolder, const ModuleTarget& t
             return withSlash(kind) + entry;
     }
     return {};
+}
+
+// A killed import leaves its staging folder behind for ever; only names our installer makes are
+// taken, and only once nothing in them has changed for a while.
+void removeStaleStaging(const QString& kind)
+{
+    const QFileInfoList entries =
+        QDir(kind).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (isValidFolderName(temporaryOwner(entry.fileName())) && hasSettled(entry))
+            QDir(entry.filePath()).removeRecursively();
+    }
 }
 
 } // namespace
@@ -92,8 +105,9 @@ void installModule(const QString& programFolder, const ModuleTarget& target, boo
     const QString kind = kindFolderPath(programFolder, target.kindFolder);
     if (!QDir().mkpath(kind))
         throw AppError::cannotCreate(shown(kind));
+    removeStaleStaging(kind);
 
-    QTemporaryDir staging(withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-XXXXXX"));
+    QTemporaryDir staging(withSlash(kind) + temporaryNameTemplate(target.folderName));
     if (!staging.isValid())
         throw AppError::cannotCreate(shown(staging.path()));
     write(staging.path());
