@@ -46,12 +46,19 @@ void anchorCloseButton(QScrollArea* viewer, QWidget* button)
     button->raise();
 }
 
+// The scrolled area shrinks with the picture, or the last picture's scroll bars stay.
+void emptyViewer(QScrollArea* viewer, QLabel* image)
+{
+    image->setPixmap(QPixmap());
+    image->setGeometry(0, 0, 1, 1);
+    viewer->widget()->resize(1, 1);
+}
+
 void TGlOkno::ZakIzobClick()
 {
     OblProkIzob->hide();
     OblTekKnig->show();
-    OblPokIzob->setPixmap(QPixmap());
-    OblPokIzob->setGeometry(0, 0, 1, 1);
+    emptyViewer(OblProkIzob, OblPokIzob);
 }
 
 // Any new text brings the text view back from a picture.

@@ -410,17 +410,19 @@ void TestReaderPointerWindow::pictureFailures()
     QVERIFY(reader.open());
     TGlOkno& window = reader.window;
 
-    reader.click(Qt::LeftButton, QStringLiteral("Карта"), 2);
-    QTRY_VERIFY(window.OblProkIzob->isVisible());
+    reader.click(Qt::LeftButton, QStringLiteral("Широкая"), 2);
+    QTRY_VERIFY(window.OblProkIzob->horizontalScrollBar()->maximum() > 0);
     window.ZakIzobClick();
 
     reader.click(Qt::LeftButton, link, 1);
     QTRY_COMPARE(reader.messages.texts(), QStringList{message});
-    // The viewer stays, with no new picture, until it is closed.
+    // The viewer stays, empty and with nothing left of the panorama, until it is closed.
     QVERIFY(window.OblProkIzob->isVisible());
     QVERIFY(window.OblTekKnig->isHidden());
     QCOMPARE(window.OblPokIzob->size(), QSize(1, 1));
     QVERIFY(window.OblPokIzob->pixmap().isNull());
+    QCOMPARE(window.OblProkIzob->horizontalScrollBar()->maximum(), 0);
+    QTRY_VERIFY(!window.OblProkIzob->horizontalScrollBar()->isVisible());
     window.ZakIzobClick();
     QVERIFY(window.OblTekKnig->isVisible());
 }
