@@ -100,6 +100,12 @@ public:
             printer = request.printer;
             if (pdfPath.isEmpty())
                 return false;
+            if (noPrinter) {
+                // What the dialog leaves when the system has no printer and none is chosen.
+                request.printer->setOutputFormat(QPrinter::NativeFormat);
+                request.printer->setPrinterName(QString());
+                return true;
+            }
             request.printer->setOutputFormat(QPrinter::PdfFormat);
             request.printer->setOutputFileName(pdfPath);
             request.printer->setPageMargins(margins, QPageLayout::Millimeter);
@@ -111,6 +117,7 @@ public:
     PrintAnswers& operator=(const PrintAnswers&) = delete;
 
     QString pdfPath;
+    bool noPrinter = false;
     QMarginsF margins{20, 20, 20, 20};
     int runs = 0;
     QPrinter* printer = nullptr;
@@ -180,6 +187,7 @@ private Q_SLOTS:
     void unwritableNameIsCannotCreateFile();
 
     void printFillsPagesFromTheTopLeft();
+    void printErrorIsReported_data();
     void printErrorIsReported();
     void printWithNoBookDoesNothing();
 
@@ -447,19 +455,32 @@ void TestAppCommandsWindow::printFillsPagesFromTheTopLeft()
     QVERIFY(pdfFirstWordBox(answers.pdfPath).left() < 1.5);
 }
 
+void TestAppCommandsWindow::printErrorIsReported_data()
+{
+    QTest::addColumn<QString>("pdfName");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("file in a missing folder") << "нет такой папки/глава.pdf" << "Cannot print on %1.";
+    QTest::newRow("no printer installed")
+        << "" << "Принтер не установлен. Можно напечатать в файл PDF: выберите «Печать в файл (PDF)» в окне печати.";
+}
+
 void TestAppCommandsWindow::printErrorIsReported()
 {
+    QFETCH(QString, pdfName);
+    QFETCH(QString, message);
     FixtureFolder fixture;
     writeLibrary(fixture);
     PrintAnswers answers;
+    answers.noPrinter = pdfName.isEmpty();
     WindowSession session(fixture);
     QVERIFY(session.show());
     openGenesis(session.window);
     const QString shown = session.window.OblTekKnig->wholeText();
 
-    answers.pdfPath = fixture.filePath(QStringLiteral("нет такой папки/глава.pdf"));
+    answers.pdfPath = fixture.filePath(pdfName);
     run(session.window, &TGlOkno::GlMenFaylPechClick);
-    QCOMPARE(session.messages.texts(), QStringList({QStringLiteral("Cannot print on %1.").arg(answers.pdfPath)}));
+    QCOMPARE(session.messages.texts(), QStringList({message.arg(answers.pdfPath)}));
     QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
 }
 

@@ -1,8 +1,10 @@
 #include "common/cp1251.h"
+#include "common/messages.h"
 #include "ui/button_page_control.h"
 #include "ui/event_hooks.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/lined_tree_widget.h"
+#include "ui/message_boxes.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 #include "ui/tab_accessibility.h"
@@ -13,6 +15,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -64,6 +68,7 @@ class TestUi final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void messageBoxHoldsItsCaption();
 
     void rowsFollowWidth_data();
     void rowsFollowWidth();
@@ -972,6 +977,30 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns()
     QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     view.replaceText(QStringLiteral("короткий текст"));
     QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TestUi::messageBoxHoldsItsCaption()
+{
+    const MessagePresenter previous = setMessagePresenter({});
+    const auto restore = qScopeGuard([&] { setMessagePresenter(previous); });
+    installMessageBoxPresenter();
+    int width = 0;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        width = box->width();
+        caption = box->windowTitle();
+        box->accept();
+    });
+    showErrorBox(QStringLiteral("x"));
+
+    QCOMPARE(caption, ApplicationTitle);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(ApplicationTitle) + 120;
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 QTEST_MAIN(TestUi)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -122,7 +123,10 @@ std::optional<SaveChoice> runRealSaveDialog(const SaveDialogRequest& request)
 bool runRealPrintDialog(const PrintDialogRequest& request)
 {
     QPrintDialog dialog(request.printer, request.parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Without a printer, a PDF file is the only place the text can go.
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    dialog.setOptions(noPrinter ? QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile
+                                : QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
 }
 
