@@ -28,6 +28,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -72,6 +73,7 @@ public:
     {
         previous_ = setSaveDialogPresenter([this](const SaveDialogRequest& request) -> std::optional<SaveChoice> {
             offered.append(request.current);
+            startFolder = request.startFolder;
             types = request.types;
             if (replies.isEmpty())
                 return std::nullopt;
@@ -84,6 +86,7 @@ public:
 
     QList<std::optional<SaveChoice>> replies;
     QList<SaveChoice> offered;
+    QString startFolder;
     QList<FileType> types;
 
 private:
@@ -179,6 +182,7 @@ private Q_SLOTS:
 
     void saveAsTextWritesTheBookViewInCp1251();
     void saveAsRtfKeepsVerseNumbersAndLinks();
+    void saveDialogStartsInDocuments();
     void extensionIsAlwaysAppended_data();
     void extensionIsAlwaysAppended();
     void saveReplacesAnExistingFile();
@@ -264,6 +268,33 @@ void TestAppCommandsWindow::saveAsTextWritesTheBookViewInCp1251()
     QCOMPARE(session.messages.texts(), QStringList());
     QCOMPARE(window.OblTekKnig->wholeText(), QString(GenesisOne).remove(QStringLiteral("[!")).remove(QStringLiteral("!]")));
     QCOMPARE(fixture.readBytes(QStringLiteral("Бытие.txt")), asTextFile(window.OblTekKnig->wholeText()));
+}
+
+void TestAppCommandsWindow::saveDialogStartsInDocuments()
+{
+    FixtureFolder home;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.filePath("user")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("user/.config")));
+    home.makeFolder("user");
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+
+    // Without a documents folder the home folder is next best; never the program folder.
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(answers.startFolder, home.filePath("user"));
+    home.makeFolder("user/Documents");
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(answers.startFolder, home.filePath("user/Documents"));
 }
 
 void TestAppCommandsWindow::saveAsRtfKeepsVerseNumbersAndLinks()

@@ -115,6 +115,8 @@ std::optional<SaveChoice> runRealSaveDialog(const SaveDialogRequest& request)
     dialog.selectNameFilter(filters.value(request.current.type - 1));
     if (!request.current.fileName.isEmpty())
         dialog.selectFile(request.current.fileName);
+    else if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().constFirst(), qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1)};
@@ -174,7 +176,7 @@ PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter)
 
 bool SaveDialog::execute(QWidget* parent)
 {
-    const SaveDialogRequest request{name_, types_, current_, parent};
+    const SaveDialogRequest request{name_, types_, current_, parent, startFolder_};
     const std::optional<SaveChoice> chosen = savePresenter() ? savePresenter()(request) : runRealSaveDialog(request);
     if (!chosen)
         return false;
