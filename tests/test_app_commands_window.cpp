@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -199,6 +200,8 @@ private Q_SLOTS:
     void shortcutsWorkAnywhereInTheWindow_data();
     void shortcutsWorkAnywhereInTheWindow();
     void helpAndWebPageGoToTheDesktop();
+    void helpAndWebPageFailuresAreTold_data();
+    void helpAndWebPageFailuresAreTold();
     void aboutShowsSevenLines();
     void aboutNamesThePerUserLibrary();
     void exitClosesAndStoresTheSettings();
@@ -587,6 +590,7 @@ void TestAppCommandsWindow::shortcutsWorkAnywhereInTheWindow()
     QFETCH(QString, focus);
     FixtureFolder fixture;
     writeLibrary(fixture);
+    fixture.writeText(QStringLiteral("Tiveran.htm"), QStringLiteral("<html></html>"));
     SaveAnswers saves;
     PrintAnswers prints;
     OpenedUrls opened;
@@ -606,24 +610,65 @@ void TestAppCommandsWindow::shortcutsWorkAnywhereInTheWindow()
     QCOMPARE(opened.urls.size(), 1);
 }
 
+QString installedWebPage()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tiveran/web-page.html"));
+}
+
 void TestAppCommandsWindow::helpAndWebPageGoToTheDesktop()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
     fixture.writeEmptyRecords();
+    fixture.writeText(QStringLiteral("Tiveran.htm"), QStringLiteral("<html></html>"));
     OpenedUrls opened;
     WindowSession session(fixture);
     QVERIFY(session.show());
 
-    // No help file in the program folder: the desktop is asked all the same, and the program
-    // itself says nothing.
     session.window.PanInsSpravSis->trigger();
     run(session.window, &TGlOkno::GlMenSpravWebClick);
-    QCOMPARE(opened.urls.size(), 2);
-    QCOMPARE(opened.urls.at(0), QUrl::fromLocalFile(fixture.filePath(QStringLiteral("Tiveran.htm"))));
-    QCOMPARE(opened.urls.at(1).scheme(), QStringLiteral("https"));
-    QVERIFY(!opened.urls.at(1).host().isEmpty());
+    QCOMPARE(opened.urls, QList<QUrl>({QUrl::fromLocalFile(fixture.filePath(QStringLiteral("Tiveran.htm"))),
+                                       QUrl::fromLocalFile(installedWebPage())}));
     QCOMPARE(session.messages.texts(), QStringList());
+    // The page the program ships tells what a user needs to know of it.
+    QFile page(installedWebPage());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char* fact : {"Версия 1.0", "GPL-2.0-or-later", "Исходный текст", "Как сообщить о проблеме",
+                             "tiveran-import engKJV2006eb engWEB2015eb MHCC Nave --to ~/.local/share/tiveran"})
+        QVERIFY2(text.contains(QString::fromUtf8(fact)), fact);
+}
+
+void TestAppCommandsWindow::helpAndWebPageFailuresAreTold_data()
+{
+    QTest::addColumn<bool>("helpFile");
+    QTest::addColumn<bool>("web");
+    QTest::addColumn<QString>("message");
+
+    const QString noBrowser = QStringLiteral("Не удалось открыть страницу %1: в системе не найдена программа для "
+                                             "просмотра веб-страниц. Установите пакет xdg-utils и браузер.");
+    QTest::newRow("help file missing") << false << false << QStringLiteral("Cannot open file %1.");
+    QTest::newRow("no browser for help") << true << false << noBrowser;
+    QTest::newRow("no browser for the web page") << true << true << noBrowser;
+}
+
+// Without a URL handler the offscreen platform opens nothing, as a system without xdg-open does.
+void TestAppCommandsWindow::helpAndWebPageFailuresAreTold()
+{
+    QFETCH(bool, helpFile);
+    QFETCH(bool, web);
+    QFETCH(QString, message);
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    if (helpFile)
+        fixture.writeText(QStringLiteral("Tiveran.htm"), QStringLiteral("<html></html>"));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+
+    run(session.window, web ? &TGlOkno::GlMenSpravWebClick : &TGlOkno::GlMenSpravSisClick);
+    const QString page = web ? installedWebPage() : fixture.filePath(QStringLiteral("Tiveran.htm"));
+    QCOMPARE(session.messages.texts(), QStringList({message.arg(page)}));
 }
 
 void TestAppCommandsWindow::aboutShowsSevenLines()
