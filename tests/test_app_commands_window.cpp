@@ -16,6 +16,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QShortcut>
+#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -202,6 +204,7 @@ private Q_SLOTS:
     void helpAndWebPageGoToTheDesktop();
     void helpAndWebPageFailuresAreTold_data();
     void helpAndWebPageFailuresAreTold();
+    void helpPageListsEveryShortcut();
     void aboutShowsSevenLines();
     void aboutNamesThePerUserLibrary();
     void exitClosesAndStoresTheSettings();
@@ -669,6 +672,53 @@ void TestAppCommandsWindow::helpAndWebPageFailuresAreTold()
     run(session.window, web ? &TGlOkno::GlMenSpravWebClick : &TGlOkno::GlMenSpravSisClick);
     const QString page = web ? installedWebPage() : fixture.filePath(QStringLiteral("Tiveran.htm"));
     QCOMPARE(session.messages.texts(), QStringList({message.arg(page)}));
+}
+
+// The keys of the help page's key table that a shortcut gives: those with a modifier and the
+// function keys. Enter, Esc and the arrows are the controls' own keys.
+QStringList shortcutKeysOfHelpPage()
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../sample/Tiveran.htm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype start = page.indexOf(QStringLiteral("<h2 id=\"keys\">"));
+    const qsizetype end = page.indexOf(QStringLiteral("<h2"), start + 1);
+    const QString table = page.mid(start, end - start);
+    static const QRegularExpression key(QStringLiteral("<kbd>([^<]+)</kbd>"));
+    static const QRegularExpression shortcut(QStringLiteral("^(Ctrl|Alt|Shift|Meta)\\+|^F\\d+$"));
+    QStringList keys;
+    for (const QRegularExpressionMatch& match : key.globalMatch(table)) {
+        if (shortcut.match(match.captured(1)).hasMatch() && !keys.contains(match.captured(1)))
+            keys.append(match.captured(1));
+    }
+    keys.sort();
+    return keys;
+}
+
+void TestAppCommandsWindow::helpPageListsEveryShortcut()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+
+    QStringList shortcuts;
+    const auto add = [&](const QKeySequence& sequence) {
+        const QString text = sequence.toString(QKeySequence::PortableText);
+        if (!text.isEmpty() && !shortcuts.contains(text))
+            shortcuts.append(text);
+    };
+    for (const QAction* action : session.window.findChildren<QAction*>()) {
+        for (const QKeySequence& sequence : action->shortcuts())
+            add(sequence);
+    }
+    for (const QShortcut* shortcut : session.window.findChildren<QShortcut*>())
+        add(shortcut->key());
+    shortcuts.sort();
+    QVERIFY(shortcuts.contains(QStringLiteral("Ctrl+S")));
+    QCOMPARE(shortcutKeysOfHelpPage(), shortcuts);
 }
 
 void TestAppCommandsWindow::aboutShowsSevenLines()
