@@ -67,8 +67,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The icons are SVG, drawn by Qt's SVG plugins, which no binary of ours links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# The icons are SVG, drawn by Qt's SVG plugins, which no binary of ours links; Qt's dialogs
+# speak Russian with Qt's translations, which are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
 # Help and the web page open in the desktop's browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
