@@ -207,6 +207,14 @@ stop_program() {
   program_pid=
 }
 
+# Opens the settings dialog through the "Сервис" menu; prints its window id.
+open_settings() {
+  keys alt+Cyrillic_ie  # "Сервис"
+  await_popup || fail "the menu did not open"
+  keys Return  # "Настройки"
+  await_window "Настройки" || fail "no settings dialog"
+}
+
 # --- Cases ------------------------------------------------------------------------------------
 
 # Start on the journal's chapter, open the verse list's drop-down the first time in the run (the
@@ -234,10 +242,7 @@ case_dialog_titles() {
   library=$(fresh_library)
   start_program "$library"
 
-  keys alt+Cyrillic_ie  # "Сервис"
-  await_popup || fail "the menu did not open"
-  keys Return  # "Настройки"
-  window=$(await_window "Настройки") || fail "no settings dialog"
+  window=$(open_settings)
   expect_title "$window" "Настройки"
   keys Escape
   await_closed "Настройки" || fail "the settings dialog stayed open"
@@ -401,10 +406,7 @@ case_settings_dialog_outer_size() {
   local library window x y w h
   library=$(fresh_library)
   start_program "$library"
-  keys alt+Cyrillic_ie  # "Сервис"
-  await_popup || fail "the menu did not open"
-  keys Return  # "Настройки"
-  window=$(await_window "Настройки") || fail "no settings dialog"
+  window=$(open_settings)
   sleep 0.5
   read -r x y w h < <(frame_of "$window")
   [[ "$w $h" == "267 310" ]] || fail "the settings dialog is $w x $h with its frame, not 267 x 310"
