@@ -382,6 +382,8 @@ frame_of() {
 case_placement_kept_under_window_manager() {
   expect_placement_kept "40 40 900 700" managed
   expect_placement_kept "100 200 700 500" managed
+  # The minimum size is an outer one too.
+  expect_placement_kept "183 220 584 402" managed
 }
 
 # Without a window manager there is no frame: the stored rectangle is the window's own.
