@@ -19,8 +19,9 @@ share=$prefix/share
 
 [ -x "$prefix/bin/tiveran" ] || fail "no bin/tiveran"
 [ -x "$prefix/bin/tiveran-import" ] || fail "no bin/tiveran-import"
-# grep -q would stop reading early, and pipefail would count the writer's broken pipe as a failure.
-"$prefix/bin/tiveran-import" --help | grep -- '--to' >/dev/null || fail "tiveran-import --help names no --to"
+# The whole help first, then the match: a pipe into grep -q may end the program with SIGPIPE.
+help=$("$prefix/bin/tiveran-import" --help) || fail "tiveran-import --help failed"
+[[ $help == *--to* ]] || fail "tiveran-import --help names no --to"
 for entry in Books Dic Comment Parallel Tiveran.ini Journal.rec Bkmarks.rec Tiveran.htm; do
   [ -e "$share/tiveran/sample/$entry" ] || fail "no $entry in share/tiveran/sample"
 done
@@ -32,6 +33,8 @@ for size in 16 22 24 32 48 64 128 256; do
   [[ $(file "$png") == *"PNG image data, $size x $size,"* ]] || fail "bad icon $png"
 done
 gzip -t "$share/man/man1/tiveran.1.gz"
+gzip -t "$share/man/man1/tiveran-import.1.gz"
+grep -q 'GPL-2.0-or-later' "$share/tiveran/web-page.html" || fail "no web page in share/tiveran"
 
 # Started outside any library, the installed program copies its sample to the user's data
 # folder before it shows the window.
@@ -60,6 +63,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for package in libqt6core6 libqt6widgets6 libqt6svg6 qt6-translations-l10n libsword; do
   [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
+[[ $(dpkg-deb --field "$deb" Recommends) == *xdg-utils* ]] || fail "the package does not recommend xdg-utils"
 contents=$(dpkg-deb --contents "$deb")
 [[ $contents == *" ./usr/bin/tiveran"$'\n'* ]] || fail "no /usr/bin/tiveran in the package"
 [[ $contents == *" ./usr/bin/tiveran-import"$'\n'* ]] || fail "no /usr/bin/tiveran-import in the package"

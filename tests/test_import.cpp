@@ -6,6 +6,7 @@
 #include "commentaries/commentary_file.h"
 #include "common/app_error.h"
 #include "common/cp1251.h"
+#include "common/file_text.h"
 #include "common/ini_file.h"
 #include "dictionaries/article_lookup.h"
 #include "dictionaries/word_list.h"
@@ -233,6 +234,7 @@ private Q_SLOTS:
     void rejectsBadXml();
     void existingModuleNeedsReplace();
     void failedWriteLeavesNoModule();
+    void staleStagingIsRemoved();
     void transliterates_data();
     void transliterates();
     void reportsSubstitutionsByKind();
@@ -463,6 +465,35 @@ void TestImport::failedWriteLeavesNoModule()
     QVERIFY_THROWS_EXCEPTION(AppError, installModule(fixture.path(), target, true, failing));
     QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList({"half"}));
     QCOMPARE(fixture.readText("Books/half/half.ini"), QStringLiteral("[Data]\r\nTitle=Old\r\n"));
+}
+
+void TestImport::staleStagingIsRemoved()
+{
+    FixtureFolder fixture;
+    const int twoDays = 2 * 24 * 3600;
+    const auto leave = [&](const QString& folder, bool settled) {
+        fixture.writeText(folder + QStringLiteral("/01.txt"), "<1>\n1 half a book\n");
+        if (settled) {
+            fixture.age(folder + QStringLiteral("/01.txt"), twoDays);
+            fixture.age(folder, twoDays);
+        }
+    };
+    leave(QStringLiteral("Books/.big.tiveran-eINxYa"), true);
+    leave(QStringLiteral("Books/.other.tiveran-Ab12Cd"), true);
+    // Still being written by another import, or not ours by its name.
+    leave(QStringLiteral("Books/.busy.tiveran-Qw34Er"), false);
+    leave(QStringLiteral("Books/.big-eINxYa"), true);
+    leave(QStringLiteral("Books/.mine"), true);
+    leave(QStringLiteral("Books/.x y.tiveran-Zx56Cv"), true);
+    fixture.writeText("Books/.slow.tiveran-Ty78Ui/01.txt", "<1>\n1 still growing\n");
+    fixture.age("Books/.slow.tiveran-Ty78Ui", twoDays);
+
+    installModule(fixture.path(), {QStringLiteral("Books"), QStringLiteral("fresh")}, false,
+                  [](const QString& folder) { writeFileAtomically(folder + QStringLiteral("/fresh.ini"), "[Data]\r\n"); });
+    QCOMPARE(folderEntries(fixture.filePath("Books")),
+             QStringList({".big-eINxYa", ".busy.tiveran-Qw34Er", ".mine", ".slow.tiveran-Ty78Ui",
+                          ".x y.tiveran-Zx56Cv", "fresh"}));
+    QCOMPARE(folderEntries(fixture.filePath("Books/fresh")), QStringList({"fresh.ini"}));
 }
 
 void TestImport::transliterates_data()
@@ -898,7 +929,7 @@ void TestImport::reportsProgramFolderProblems()
 void TestImport::listsInstalledModules()
 {
     if (!swordModuleInstalled(QStringLiteral("engKJV2006eb")))
-        QSKIP("the SWORD module engKJV2006eb is not installed (apt-get install sword-text-kjv)");
+        QFAIL("the SWORD module engKJV2006eb is not installed: scripts/install-deps.sh installs sword-text-kjv");
     QString listed;
     QTextStream out(&listed);
     QCOMPARE(runList(out), 0);
@@ -910,7 +941,7 @@ void TestImport::listsInstalledModules()
 void TestImport::convertsKjv()
 {
     if (!swordModuleInstalled(QStringLiteral("engKJV2006eb")))
-        QSKIP("the SWORD module engKJV2006eb is not installed (apt-get install sword-text-kjv)");
+        QFAIL("the SWORD module engKJV2006eb is not installed: scripts/install-deps.sh installs sword-text-kjv");
     FixtureFolder fixture;
     fixture.writeEmptyRecords();
     fixture.writeCompleteSettings(QSize(900, 700));
@@ -964,7 +995,7 @@ void TestImport::convertsKjv()
 void TestImport::convertsMhcc()
 {
     if (!swordModuleInstalled(QStringLiteral("MHCC")))
-        QSKIP("the SWORD module MHCC is not installed (apt-get install sword-comm-mhcc)");
+        QFAIL("the SWORD module MHCC is not installed: scripts/install-deps.sh installs sword-comm-mhcc");
     FixtureFolder fixture;
     const ImportRun run = import({"MHCC"}, fixture.path());
     QCOMPARE(run.status, 0);
@@ -979,7 +1010,7 @@ void TestImport::convertsMhcc()
 void TestImport::convertsNave()
 {
     if (!swordModuleInstalled(QStringLiteral("Nave")))
-        QSKIP("the SWORD module Nave is not installed (apt-get install sword-dict-naves)");
+        QFAIL("the SWORD module Nave is not installed: scripts/install-deps.sh installs sword-dict-naves");
     FixtureFolder fixture;
     const ImportRun run = import({"Nave"}, fixture.path());
     QCOMPARE(run.status, 0);
