@@ -267,10 +267,14 @@ private:
     // After the layout: names for screen readers, the Tab order and focus rings, in
     // app/accessible_names.cpp (nameControls, orderTabFocus); then app/event_bindings.cpp.
     void connectHandlers();
+    // The second translation (compare/compare_handlers.cpp).
     void addComparisonTools();
     void connectComparison();
     void showComparison();
     void fillSecondModules();
+    // compare/side_by_side_handlers.cpp: the two views placed, lined up and scrolled together.
+    void followScrolling();
+    void alignFromTop();
     void alignComparison(qreal bottom);
     bool needsAligning(const RichTextView* scrolled) const;
     void alignSeenRows(RichTextView* scrolled, RichTextView* other);
