@@ -142,9 +142,12 @@ void TGlOkno::followInSecondView()
     fillSecondModules();
 
     RichTextView* view = c.view;
-    view->setFont(OblTekKnig->font());
-    view->setPalette(OblTekKnig->palette());
     view->clear();
+    // The book view's format, set only when it differs: a change lays the view out again.
+    if (view->font() != OblTekKnig->font())
+        view->setFont(OblTekKnig->font());
+    if (view->palette() != OblTekKnig->palette())
+        view->setPalette(OblTekKnig->palette());
     view->applyDefaultFormat();
     c.secondVerses = 0;
     const QString folder = c.modules->currentData().toString();
