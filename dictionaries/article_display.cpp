@@ -28,6 +28,7 @@ void TGlOkno::SpisSlovDblClick()
         return;
     OblSlovStat->applyDefaultFormat();
     OblSlovStat->replaceText(*article);
+    markReferenceLinks(OblSlovStat);
 }
 
 void TGlOkno::showRandomWord()

@@ -66,6 +66,7 @@ void TGlOkno::SpisCHasMatChange()
 
     if (book.pictures)
         markPictureLinks(OblTekKnig);
+    markReferenceLinks(OblTekKnig);
 
     if (state.TreeJump)
         state.TreeJump = false;
@@ -77,6 +78,7 @@ void TGlOkno::SpisCHasMatChange()
     else
         AddJournalEntry();
     updateJournalListWidth();
+    notePlaceShown();
 
     if (SlovPoiskKomParMes->currentIndex() == CommentariesPage)
         ShowCommentary(material, label, isLast, nextLabel);

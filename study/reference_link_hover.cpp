@@ -1,0 +1,76 @@
+#include "study/reference_link_hover.h"
+
+#include "ui/rich_text_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+void ReferenceLinkHover::watch(RichTextView* view, Handler click, Handler tip)
+{
+    view->viewport()->installEventFilter(new ReferenceLinkHover(view, std::move(click), std::move(tip)));
+}
+
+ReferenceLinkHover::ReferenceLinkHover(RichTextView* view, Handler click, Handler tip)
+    : QObject(view), view_(view), click_(std::move(click)), tip_(std::move(tip))
+{
+}
+
+bool ReferenceLinkHover::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        const bool overLink =
+            move->buttons() == Qt::NoButton && referenceLinkPositionAt(view_, move->position().toPoint()) >= 0;
+        QWidget* viewport = view_->viewport();
+        if (overLink && !handShown_) {
+            shapeBefore_ = viewport->cursor().shape();
+            viewport->setCursor(Qt::PointingHandCursor);
+        } else if (!overLink && handShown_) {
+            viewport->setCursor(shapeBefore_);
+        }
+        handShown_ = overLink;
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        pressedAt_ = press->position().toPoint();
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        const QPoint at = release->position().toPoint();
+        if (release->button() == Qt::LeftButton && (at - pressedAt_).manhattanLength() <= 3)
+            click_(at);
+        break;
+    }
+    case QEvent::ToolTip:
+        tip_(static_cast<QHelpEvent*>(event)->pos());
+        return true;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool isReferenceLinkFormat(const QTextCharFormat& format)
+{
+    return format.fontUnderline() && format.foreground().color() == QColor(ReferenceLinkColourName);
+}
+
+int referenceLinkPositionAt(const RichTextView* view, QPoint position)
+{
+    const QPoint content = position + QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const int hit = view->document()->documentLayout()->hitTest(content, Qt::ExactHit);
+    if (hit < 0)
+        return -1;
+    QTextCursor probe(view->document());
+    probe.setPosition(hit);
+    if (probe.atBlockEnd())
+        return -1;
+    probe.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    return isReferenceLinkFormat(probe.charFormat()) ? hit : -1;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <functional>
+
+class RichTextView;
+
+// The pointer over a text view's reference links: the hand over a link, a click (a press and a
+// release in one place, so selecting by dragging never follows one) and the tooltip request,
+// each handed on with the position in the viewport. The view's own handling goes on as before.
+class ReferenceLinkHover final : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(QPoint)>;
+    static void watch(RichTextView* view, Handler click, Handler tip);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ReferenceLinkHover(RichTextView* view, Handler click, Handler tip);
+
+    RichTextView* view_;
+    Handler click_;
+    Handler tip_;
+    QPoint pressedAt_;
+    bool handShown_ = false;
+    Qt::CursorShape shapeBefore_ = Qt::ArrowCursor;
+};
+
+inline const char* const ReferenceLinkColourName = "#800080";
+
+// The display of a reference link: purple and underlined, a colour neither a verse number nor a
+// picture link has, so the readers of those marks never take a link for one.
+bool isReferenceLinkFormat(const class QTextCharFormat& format);
+// The character under the point (viewport coordinates) when it belongs to a link, else -1.
+int referenceLinkPositionAt(const RichTextView* view, QPoint position);
