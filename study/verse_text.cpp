@@ -56,7 +56,8 @@ QString versePreview(QStringView partText, int verse, int limit)
 {
     const QList<int> starts = verseStarts(partText);
     const int start = verse >= 1 && verse <= starts.size() ? starts[verse - 1] : 0;
-    const QString text = partText.mid(start, limit + 1).toString().simplified();
+    // Line breaks and runs of blanks shrink to one blank, so more than the limit is read.
+    const QString text = partText.mid(start, 2 * limit + 2).toString().simplified();
     if (text.size() <= limit)
         return text;
     qsizetype cut = text.lastIndexOf(u' ', limit);
