@@ -234,10 +234,10 @@ void TestStudy::copiesVersesWithTheirReference()
 
 void TestStudy::previewsTheFirstVerses()
 {
-    const QString part = QStringLiteral("Title\r\n1 First verse.\r\n2 Second ") + QString(400, u'w') + u' ' + u'x';
-    QCOMPARE(versePreview(part, 1, 300).left(28), QStringLiteral("1 First verse. 2 Second wwww"));
+    const QString part = QStringLiteral("Title\r\n1 First verse.\r\n2 Second ") + QStringLiteral("word ").repeated(100);
+    QCOMPARE(versePreview(part, 1, 300).left(28), QStringLiteral("1 First verse. 2 Second word"));
+    QVERIFY(versePreview(part, 1, 300).endsWith(QStringLiteral(" word…")));
     QVERIFY(versePreview(part, 1, 300).size() <= 301);
-    QVERIFY(versePreview(part, 1, 300).endsWith(u'…'));
     QCOMPARE(versePreview(part, 9, 300).left(8), QStringLiteral("Title 1 "));
     QCOMPARE(versePreview(u"2 Short", 2, 300), QStringLiteral("2 Short"));
 
