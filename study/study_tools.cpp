@@ -34,7 +34,7 @@ void TGlOkno::buildStudyTools()
 
     auto* stretch = new QWidget(PanIns);
     stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    PanIns->addWidget(stretch);
+    PanIns->addWidget(stretch)->setObjectName(QStringLiteral("studyToolsGap"));
 
     goBack = windowAction(this, "goBack", QStringLiteral("Назад"), QKeySequence(Qt::ALT | Qt::Key_Left));
     goBack->setIcon(QIcon(QStringLiteral(":/icons/go_back.svg")));
@@ -55,7 +55,7 @@ void TGlOkno::buildStudyTools()
     names->setCaseSensitivity(Qt::CaseInsensitive);
     names->setCompletionMode(QCompleter::InlineCompletion);
     referenceBox->setCompleter(names);
-    PanIns->addWidget(referenceBox);
+    PanIns->addWidget(referenceBox)->setObjectName(QStringLiteral("referenceBoxTool"));
 
     focusReferenceBox = windowAction(this, "focusReferenceBox", QStringLiteral("Перейти к месту"),
                                      QKeySequence(Qt::CTRL | Qt::Key_L));
