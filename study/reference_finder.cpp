@@ -70,7 +70,7 @@ private:
     bool endsPart(qsizetype i) const
     {
         const QChar c = at(i);
-        return i >= text_.size() || c == u';' || c == u')' || c == u'\n' || c == QChar::ParagraphSeparator
+        return i >= text_.size() || c == u';' || c == u')' || c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator
                || c == QChar::LineSeparator;
     }
 

@@ -6,6 +6,11 @@
 #include "study/typed_reference.h"
 #include "study/verse_text.h"
 
+#include "common/cp1251.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -21,6 +26,39 @@ QStringList described(const QString& text)
                        .arg(found.place.verse));
     }
     return out;
+}
+
+QString readConverted(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? fromCp1251(file.readAll()) : QString();
+}
+
+// Every "Name chapter:verse" that an independent pattern sees with a name of the table is found
+// as a reference starting there, and every reference found with a name and a verse is one of
+// them: nothing missed, nothing made up.
+void compareWithPattern(const QString& text, int& seen)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"((?<![\w])((?:[1-3] ?)?[A-Z][a-z]+)\.? (\d+):(\d+))"));
+    QSet<int> expected;
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const std::optional<BookName> book = bookByExactName(match.captured(1));
+        if (book && match.captured(2).toInt() <= book->chapters && match.captured(3).toInt() <= 176)
+            expected.insert(int(match.capturedStart()));
+    }
+    static const QRegularExpression continuation(QStringLiteral(R"(^\d+:)"));
+    QSet<int> found;
+    for (const FoundReference& reference : findReferences(text)) {
+        const QString written = text.mid(reference.start, reference.length);
+        if (written.contains(u':') && !continuation.match(written).hasMatch())
+            found.insert(reference.start);
+    }
+    for (const int start : expected)
+        QVERIFY2(found.contains(start), qPrintable(text.mid(start, 30)));
+    for (const int start : found)
+        QVERIFY2(expected.contains(start), qPrintable(text.mid(start, 30)));
+    seen += int(expected.size());
 }
 
 StudyPlace place(const QString& part, const QString& verse = {})
@@ -47,6 +85,7 @@ private slots:
     void copiesVersesWithTheirReference_data();
     void copiesVersesWithTheirReference();
     void previewsTheFirstVerses();
+    void recognisesTheTopicalBibleAndTheCommentary();
 };
 
 void TestStudy::namesTheBooks_data()
@@ -243,6 +282,30 @@ void TestStudy::previewsTheFirstVerses()
 
     CopySource plain{"Essays", "*", "Essays", "Some words here", {}, 5, 10};
     QCOMPARE(copyWithReference(plain), QStringLiteral("Essays * (Essays)\nwords"));
+}
+
+void TestStudy::recognisesTheTopicalBibleAndTheCommentary()
+{
+    QTemporaryDir library;
+    QProcess import;
+    import.start(QStringLiteral(TIVERAN_IMPORT_EXECUTABLE), {"MHCC", "Nave", "--to", library.path()});
+    QVERIFY(import.waitForFinished(120000));
+    if (import.exitCode() != 0)
+        QSKIP(qPrintable("the SWORD modules MHCC and Nave are needed: " + import.readAllStandardError()));
+
+    const QString nave = readConverted(library.filePath("Dic/nave/Articles.txt"));
+    const qsizetype aaron = nave.indexOf(QLatin1String("-> Lineage of"));
+    QVERIFY(aaron > 0);
+    QCOMPARE(described(nave.mid(aaron, nave.indexOf(u'\r', aaron) - aaron)),
+             (QStringList{"[Ex 6:16-20]=02 6:16", "[Jos 21:4,10]=06 21:4", "[1Ch 6:2,3]=13 6:2", "[23:13]=13 23:13"}));
+    int seen = 0;
+    compareWithPattern(nave, seen);
+    QVERIFY2(seen > 40000, qPrintable(QString::number(seen)));
+
+    seen = 0;
+    for (const QString& name : QDir(library.filePath("Comment/mhcc")).entryList({"*.txt"}))
+        compareWithPattern(readConverted(library.filePath("Comment/mhcc/" + name)), seen);
+    QVERIFY2(seen > 1000, qPrintable(QString::number(seen)));
 }
 
 QTEST_GUILESS_MAIN(TestStudy)
