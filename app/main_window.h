@@ -238,7 +238,8 @@ public:
     // study/reference_box_handlers.cpp (referenceBoxEnter), study/history_handlers.cpp (back and
     // forward, the next and previous part, notePlaceShown and noteVerseChosen, which the chapter
     // display and verse selection call), study/copy_handlers.cpp, study/reference_link_handlers.cpp
-    // (references in the three text views as links).
+    // (following and previewing
+    // the references that study/reference_links.h marks in the three text views).
     QLineEdit* referenceBox = nullptr;      // a typed reference to go to, at the tool bar's end
     QAction* focusReferenceBox = nullptr;   // Ctrl+L
     QAction* goBack = nullptr;              // "Назад": the place shown before
@@ -254,7 +255,6 @@ public:
     void notePlaceShown();
     void noteVerseChosen();
     void copyWithReferenceClick();
-    void markReferenceLinks(RichTextView* view);
     void referenceLinkClick(RichTextView* view, QPoint position);
     void referenceLinkTip(RichTextView* view, QPoint position);
     std::shared_ptr<PlaceHistory> placeHistory;  // the parts shown in this run

@@ -9,6 +9,7 @@
 #include "common/scope_exit.h"
 #include "modules/kind_folders.h"
 #include "reader/book_module.h"
+#include "study/reference_links.h"
 #include "ui/rich_text_view.h"
 
 #include <QComboBox>

@@ -8,6 +8,7 @@
 #include "reader/chapter_marking.h"
 #include "reader/contents_tree.h"
 #include "reader/part_text.h"
+#include "study/reference_links.h"
 #include "ui/button_page_control.h"
 #include "ui/rich_text_view.h"
 

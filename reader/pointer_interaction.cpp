@@ -4,7 +4,7 @@
 #include "app/left_pages.h"
 #include "reader/chapter_marking.h"
 #include "reader/verse_numbers.h"
-#include "study/reference_link_hover.h"
+#include "study/reference_links.h"
 #include "ui/button_page_control.h"
 #include "ui/rich_text_view.h"
 

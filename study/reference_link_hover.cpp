@@ -1,12 +1,10 @@
 #include "study/reference_link_hover.h"
 
+#include "study/reference_finder.h"
+#include "study/reference_links.h"
 #include "ui/rich_text_view.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 
 void ReferenceLinkHover::watch(RichTextView* view, Handler click, Handler tip)
 {
@@ -24,7 +22,7 @@ bool ReferenceLinkHover::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         const auto* move = static_cast<QMouseEvent*>(event);
         const bool overLink =
-            move->buttons() == Qt::NoButton && referenceLinkPositionAt(view_, move->position().toPoint()) >= 0;
+            move->buttons() == Qt::NoButton && referenceLinkAt(view_, move->position().toPoint()).has_value();
         QWidget* viewport = view_->viewport();
         if (overLink && !handShown_) {
             shapeBefore_ = viewport->cursor().shape();
@@ -54,23 +52,4 @@ bool ReferenceLinkHover::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool isReferenceLinkFormat(const QTextCharFormat& format)
-{
-    return format.fontUnderline() && format.foreground().color() == QColor(ReferenceLinkColourName);
-}
-
-int referenceLinkPositionAt(const RichTextView* view, QPoint position)
-{
-    const QPoint content = position + QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-    const int hit = view->document()->documentLayout()->hitTest(content, Qt::ExactHit);
-    if (hit < 0)
-        return -1;
-    QTextCursor probe(view->document());
-    probe.setPosition(hit);
-    if (probe.atBlockEnd())
-        return -1;
-    probe.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    return isReferenceLinkFormat(probe.charFormat()) ? hit : -1;
 }

@@ -29,11 +29,3 @@ private:
     bool handShown_ = false;
     Qt::CursorShape shapeBefore_ = Qt::ArrowCursor;
 };
-
-inline const char* const ReferenceLinkColourName = "#800080";
-
-// The display of a reference link: purple and underlined, a colour neither a verse number nor a
-// picture link has, so the readers of those marks never take a link for one.
-bool isReferenceLinkFormat(const class QTextCharFormat& format);
-// The character under the point (viewport coordinates) when it belongs to a link, else -1.
-int referenceLinkPositionAt(const RichTextView* view, QPoint position);

@@ -7,7 +7,7 @@
 #include "app/main_window.h"
 #include "common/handler_guard.h"
 #include "reader/chapter_marking.h"
-#include "study/reference_link_hover.h"
+#include "study/reference_links.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
