@@ -87,6 +87,7 @@ struct Tables {
     QHash<QString, int> exact;   // name as written, blank after a leading digit dropped
     QHash<QString, int> folded;  // the same, lower-cased
     QStringList names;
+    QStringList codes;  // of row i, made once: every reference found carries one
 };
 
 // A leading book number may stand alone ("1 Cor") or touch the name ("1Cor").
@@ -102,6 +103,7 @@ const Tables& tables()
     static const Tables built = [] {
         Tables t;
         for (int row = 0; row < int(Rows.size()); ++row) {
+            t.codes.append(QString::number(row + 1).rightJustified(2, u'0'));
             const QStringList names = QString::fromUtf16(Rows[row].names).split(u'|');
             for (const QString& name : names) {
                 t.exact.insert(name, row);
@@ -116,7 +118,7 @@ const Tables& tables()
 
 BookName bookOfRow(int row)
 {
-    return {QString::number(row + 1).rightJustified(2, u'0'), Rows[row].chapters};
+    return {tables().codes[row], Rows[row].chapters};
 }
 
 std::optional<BookName> lookUp(const QHash<QString, int>& table, const QString& key)

@@ -97,11 +97,23 @@ private:
             q = end;
         }
         for (int w = words - 1; w >= 0; --w) {
+            // Most words are not followed by a number: they are passed over without a look-up.
+            if (!numberFollows(ends[w]))
+                continue;
             const std::optional<BookName> book = bookByExactName(text_.mid(start, ends[w] - start));
             if (book && tryNumbersAfter(start, ends[w], *book, isCyrillic(text_[p])))
                 return true;
         }
         return false;
+    }
+
+    bool numberFollows(qsizetype p) const
+    {
+        if (at(p) == u'.')
+            ++p;
+        if (at(p) == u' ')
+            ++p;
+        return isAsciiDigit(at(p));
     }
 
     bool tryNumbersAfter(qsizetype start, qsizetype nameEnd, const BookName& book, bool russian)

@@ -13,21 +13,25 @@ namespace {
 
 const QColor ReferenceLinkColour(128, 0, 128);
 
-bool touchesContractMarks(const QTextDocument* document, int start, int length)
+struct Span {
+    int start;
+    int end;
+};
+
+// The verse numbers and picture links of the view, in order, found in one pass.
+QList<Span> contractMarks(const QTextDocument* document)
 {
-    const int end = start + length;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
+    QList<Span> marks;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
             const QTextFragment piece = fragment.fragment();
-            if (piece.position() + piece.length() <= start || piece.position() >= end)
-                continue;
-            const QColor colour = piece.charFormat().foreground().color();
-            if (piece.charFormat().fontUnderline() && (colour == VerseNumberColour || colour == PictureLinkColour))
-                return true;
+            const QTextCharFormat format = piece.charFormat();
+            const QColor colour = format.foreground().color();
+            if (format.fontUnderline() && (colour == VerseNumberColour || colour == PictureLinkColour))
+                marks.append({piece.position(), piece.position() + piece.length()});
         }
     }
-    return false;
+    return marks;
 }
 
 // The character under the point when it belongs to a link, else -1.
@@ -56,10 +60,16 @@ void markReferenceLinks(RichTextView* view)
     CharacterFormat link;
     link.colour = ReferenceLinkColour;
     link.style = TextStyle{false, false, true, false};
+    const QList<Span> marks = contractMarks(view->document());
+    qsizetype mark = 0;
     view->editAtOnce([&] {
         for (const FoundReference& found : references) {
-            if (!touchesContractMarks(view->document(), found.start, found.length))
-                view->formatRange(found.start, found.length, link);
+            const int end = found.start + found.length;
+            while (mark < marks.size() && marks[mark].end <= found.start)
+                ++mark;
+            if (mark < marks.size() && marks[mark].start < end)
+                continue;
+            view->formatRange(found.start, found.length, link);
         }
     });
 }
