@@ -21,7 +21,7 @@ QString shownPath(const QString& resolved)
 QString resolvedForReading(const QString& path)
 {
     const QString resolved = resolvePath(path);
-    if (resolved.isEmpty())
+    if (resolved.isEmpty() || leadsOutOfLibrary(currentProgramFolder(), resolved))
         throw AppError::cannotOpen(shownPath(path));
     return resolved;
 }

@@ -1,11 +1,11 @@
-// openPlace and locateBiblePlace: the steps the study tools open a place with.
+// openPlace and locateBiblePlace: where the study tools find a place and how they open it.
 #include "study/study_window.h"
 
 #include "app/main_window.h"
 #include "common/ini_file.h"
-#include "common/scope_exit.h"
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
+#include "reader/place_opening.h"
 #include "study/reference_finder.h"
 #include "ui/list_lookup.h"
 #include "ui/multi_row_tab_strip.h"
@@ -20,28 +20,14 @@ constexpr int LastBookSection = 66;
 
 void openPlace(TGlOkno& window, int tab, int material, const QString& part, const QString& verse)
 {
-    UnitState& state = window.state;
-    {
-        state.JumpPending = true;
-        const ScopeExit clearJump([&state] { state.JumpPending = false; });
-        if (tab != window.PerKnig->currentIndex()) {
-            window.PerKnig->setCurrentIndex(tab);
-            window.PerKnigChange();
-        }
-        window.SpisMatKnig->setCurrentIndex(material);
-        window.SpisMatKnigChange();
-    }
-    window.SpisCHasMat->setCurrentIndex(findEntryIgnoringCase(window.SpisCHasMat, part));
-    window.SpisCHasMatChange();
-    if (verse.isEmpty())
-        return;
-    const int row = findEntryIgnoringCase(window.SpisStih, verse);
-    if (row < 0)
-        return;
-    state.ParallelJump = true;
-    const ScopeExit clearParallel([&state] { state.ParallelJump = false; });
-    window.SpisStih->setCurrentIndex(row);
-    window.SpisStihChange();
+    PlaceOpening opening(window, OpeningKind::Recorded);
+    if (tab != window.PerKnig->currentIndex())
+        opening.openBook(tab);
+    opening.openMaterial(material);
+    opening.openPart(findEntryIgnoringCase(window.SpisCHasMat, part));
+    // A verse the chapter lacks leaves the chapter at its start.
+    if (!verse.isEmpty() && findEntryIgnoringCase(window.SpisStih, verse) >= 0)
+        opening.openVerse(verse);
 }
 
 std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const BiblePlace& place)
