@@ -122,6 +122,13 @@ void clickAt(RichTextView* view, int position)
     QTest::qWait(0);  // the view's own click handling runs after the press
 }
 
+// Genesis 1 of the King James Version, from the tab and the material list.
+void showGenesis(TGlOkno& window)
+{
+    openBook(window, QStringLiteral("King James Version"));
+    selectMaterial(window, 1);
+}
+
 void showArticle(TGlOkno& window)
 {
     window.SpisSlov->setCurrentRow(0);
@@ -134,10 +141,8 @@ class TestStudyWindow final : public QObject {
     Q_OBJECT
 
 private slots:
-    void referenceBoxOpensThePlace_data();
-    void referenceBoxOpensThePlace();
-    void referenceBoxSaysWhatIsWrong_data();
-    void referenceBoxSaysWhatIsWrong();
+    void referenceBoxGoesOrSaysWhy_data();
+    void referenceBoxGoesOrSaysWhy();
     void backAndForwardRetraceThePlaces();
     void keysMoveByPartAcrossMaterials();
     void copiesTheVerseWithItsReference();
@@ -147,69 +152,59 @@ private slots:
     void toolsAreNamedForScreenReaders();
 };
 
-void TestStudyWindow::referenceBoxOpensThePlace_data()
+void TestStudyWindow::referenceBoxGoesOrSaysWhy_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("English name") << "John 3:16" << "King James Version John 3:16";
-    QTest::newRow("Russian, stop and comma") << "Ин.3,16" << "King James Version John 3:16";
-    QTest::newRow("Russian full name") << "Иоанна 3:16" << "King James Version John 3:16";
-    QTest::newRow("abbreviation") << "Jn 3:16" << "King James Version John 3:16";
-    QTest::newRow("chapter only") << "Исх 6" << "King James Version Exodus 6:1";
-    QTest::newRow("material name") << "exodus 5" << "King James Version Exodus 5:1";
-    QTest::newRow("numbers alone: the material on screen") << "2:1" << "King James Version Genesis 2:1";
+    QTest::addColumn<QString>("shown");  // empty: the place stays as it was
+    QTest::addColumn<QString>("said");   // the line under the box
+    const QString john316 = QStringLiteral("King James Version John 3:16");
+    QTest::newRow("English name") << "John 3:16" << john316 << "";
+    QTest::newRow("Russian, stop and comma") << "Ин.3,16" << john316 << "";
+    QTest::newRow("Russian full name") << "Иоанна 3:16" << john316 << "";
+    QTest::newRow("abbreviation") << "Jn 3:16" << john316 << "";
+    QTest::newRow("chapter only") << "Исх 6" << "King James Version Exodus 6:1" << "";
+    QTest::newRow("material name") << "exodus 5" << "King James Version Exodus 5:1" << "";
+    QTest::newRow("numbers alone: the material on screen") << "2:1" << "King James Version Genesis 2:1" << "";
+    QTest::newRow("verse beyond: the chapter") << "John 3:99" << "King James Version John 3:1"
+                                               << "В этой главе нет стиха 99.";
+    QTest::newRow("unknown book") << "Enoch 1:1" << "" << "В текущей книге нет «Enoch».";
+    QTest::newRow("book the module lacks") << "Mt 5:3" << "" << "В текущей книге нет «Mt».";
+    QTest::newRow("chapter beyond") << "Gen 51" << "" << "В «Genesis» нет главы 51.";
+    QTest::newRow("no numbers") << "3 John" << "" << "В текущей книге нет «3 John».";
 }
 
-void TestStudyWindow::referenceBoxOpensThePlace()
+void TestStudyWindow::referenceBoxGoesOrSaysWhy()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    LibraryWindow session;
-    QVERIFY(session.open());
-    TGlOkno& window = session.window;
-    openBook(window, QStringLiteral("King James Version"));
-    selectMaterial(window, 1);
-    const int journal = window.SpisZHurZapis->count();
-
-    goTo(window, typed);
-
-    QCOMPARE(place(window), shown);
-    QCOMPARE(window.SpisZHurZapis->count(), journal + 1);
-    QCOMPARE(window.SpisZHurZapis->item(0)->text(),
-             window.SpisMatKnig->currentText() + QStringLiteral(" > ") + window.SpisCHasMat->currentText());
-    if (shown.endsWith(QLatin1String(":16")))
-        QVERIFY(verseAtTop(window, QStringLiteral("16")));
-    QVERIFY(session.messages.texts().isEmpty());
-}
-
-void TestStudyWindow::referenceBoxSaysWhatIsWrong_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("unknown book") << "Enoch 1:1" << "В текущей книге нет «Enoch».";
-    QTest::newRow("book the module lacks") << "Mt 5:3" << "В текущей книге нет «Mt».";
-    QTest::newRow("chapter beyond") << "Gen 51" << "В «Genesis» нет главы 51.";
-    QTest::newRow("no numbers") << "3 John" << "В текущей книге нет «3 John».";
-}
-
-void TestStudyWindow::referenceBoxSaysWhatIsWrong()
-{
-    QFETCH(QString, typed);
     QFETCH(QString, said);
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    openBook(window, QStringLiteral("King James Version"));
-    selectMaterial(window, 1);
+    showGenesis(window);
     const QString before = place(window);
     const int journal = window.SpisZHurZapis->count();
+    QToolTip::hideText();
 
     goTo(window, typed);
 
-    QCOMPARE(place(window), before);
-    QCOMPARE(window.SpisZHurZapis->count(), journal);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), said);
+    if (shown.isEmpty()) {
+        QCOMPARE(place(window), before);
+        QCOMPARE(window.SpisZHurZapis->count(), journal);
+    } else {
+        QCOMPARE(place(window), shown);
+        QCOMPARE(window.SpisZHurZapis->count(), journal + 1);
+        QCOMPARE(window.SpisZHurZapis->item(0)->text(),
+                 window.SpisMatKnig->currentText() + QStringLiteral(" > ") + window.SpisCHasMat->currentText());
+    }
+    if (shown.endsWith(QLatin1String(":16")))
+        QVERIFY(verseAtTop(window, QStringLiteral("16")));
+    if (said.isEmpty()) {
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), said);
+    }
     QVERIFY(session.messages.texts().isEmpty());
 }
 
@@ -253,8 +248,7 @@ void TestStudyWindow::keysMoveByPartAcrossMaterials()
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    openBook(window, QStringLiteral("King James Version"));
-    selectMaterial(window, 1);
+    showGenesis(window);
     const int journal = window.SpisZHurZapis->count();
 
     QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
@@ -279,8 +273,7 @@ void TestStudyWindow::copiesTheVerseWithItsReference()
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    openBook(window, QStringLiteral("King James Version"));
-    selectMaterial(window, 1);
+    showGenesis(window);
     RichTextView* view = window.OblTekKnig;
     const QString text = view->toPlainText();
     view->setFocus();
@@ -336,8 +329,7 @@ void TestStudyWindow::linksInTheBookTextKeepTheVerseNumbers()
     LibraryWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
-    openBook(window, QStringLiteral("King James Version"));
-    selectMaterial(window, 1);
+    showGenesis(window);
     RichTextView* view = window.OblTekKnig;
     const QString text = view->toPlainText();
     // "Ex 6:3": its 3 is the first 3 of the chapter, verse 3's number, and stays one.
