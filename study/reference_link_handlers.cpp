@@ -40,10 +40,8 @@ void TGlOkno::referenceLinkClick(RichTextView* view, QPoint position)
 void TGlOkno::referenceLinkTip(RichTextView* view, QPoint position)
 {
     const std::optional<BiblePlace> place = referenceLinkAt(view, position);
-    if (!place) {
-        QToolTip::hideText();
+    if (!place)
         return;
-    }
     const std::optional<BibleLocation> location = locateBiblePlace(*this, *place);
     QString preview = QStringLiteral("Этого места нет в установленных Библиях.");
     if (location) {

@@ -45,9 +45,13 @@ bool ReferenceLinkHover::eventFilter(QObject* watched, QEvent* event)
             click_(at);
         break;
     }
-    case QEvent::ToolTip:
-        tip_(static_cast<QHelpEvent*>(event)->pos());
+    case QEvent::ToolTip: {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        if (!referenceLinkAt(view_, at))
+            break;
+        tip_(at);
         return true;
+    }
     default:
         break;
     }
