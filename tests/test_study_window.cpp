@@ -35,7 +35,8 @@ QString longChapter(int verses, const QString& what)
 }
 
 // "Essays" (no Bible, first tab), then the King James Version: Genesis (2 chapters, the first
-// citing Exodus), Exodus (6 chapters), John (3 chapters). The dictionary cites Exodus.
+// citing Exodus), Exodus (6 chapters), John (3 chapters). The dictionary cites Exodus, the
+// commentary on Genesis cites John.
 class Library final {
 public:
     Library()
@@ -58,7 +59,11 @@ public:
                         "3 And God said, Let there be light.\n<2>\n1 Thus the heavens.\n"},
              {"02.txt", "<1>\n1 Exodus one.\n<2>\n1 Two.\n<3>\n1 Three.\n<4>\n1 Four.\n<5>\n1 Five.\n<6>\n"
                             + longChapter(30, QStringLiteral("Levi"))},
-             {"03.txt", "<1>\n1 In the beginning was the Word.\n<2>\n1 Cana.\n<3>\n" + longChapter(36, QStringLiteral("Nicodemus"))}});
+             {"03.txt", "<1>\n1 In the beginning was the Word.\n2 The same.\n3 All things were made by him.\n<2>\n1 Cana.\n<3>\n" + longChapter(36, QStringLiteral("Nicodemus"))}});
+        fixture.writeModuleTitle(QStringLiteral("Comment/"), QStringLiteral("mhcc"), QStringLiteral("Concise"));
+        fixture.writeText(QStringLiteral("Comment/mhcc/01.txt"),
+                          QStringLiteral("<1>\nThe Word made all things, Joh 1:3; and the light.\n<2>\nRest.\n"));
+        fixture.writeText(QStringLiteral("Comment/mhcc/43.txt"), QStringLiteral("<1>\nThe Word.\n<2>\n<3>\n"));
         fixture.writeModuleTitle(QStringLiteral("Dic/"), QStringLiteral("nave"), QStringLiteral("Topics"));
         fixture.writeText(QStringLiteral("Dic/nave/Words.txt"), QStringLiteral("AARON\n"));
         fixture.writeText(QStringLiteral("Dic/nave/Articles.txt"),
@@ -147,6 +152,7 @@ private slots:
     void keysMoveByPartAcrossMaterials();
     void copiesTheVerseWithItsReference();
     void referencesInAnArticleAreLinks();
+    void referencesInTheCommentaryAreLinks();
     void linksInTheBookTextKeepTheVerseNumbers();
     void linkFromANonBibleOpensTheBible();
     void toolsAreNamedForScreenReaders();
@@ -321,6 +327,27 @@ void TestStudyWindow::referencesInAnArticleAreLinks()
     clickAt(article, link + 4);
     QCOMPARE(place(window), QStringLiteral("King James Version Exodus 6:16"));
     QVERIFY(verseAtTop(window, QStringLiteral("16")));
+    QVERIFY(session.messages.texts().isEmpty());
+}
+
+void TestStudyWindow::referencesInTheCommentaryAreLinks()
+{
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    showGenesis(window);
+    window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);
+    window.PerKom->setCurrentIndex(0);
+    runGuarded([&] { window.PerKomChange(); });
+    RichTextView* commentary = window.OblKom;
+    const int link = int(commentary->toPlainText().indexOf(QLatin1String("Joh 1:3")));
+    QVERIFY(link > 0);
+    QVERIFY(isReferenceLinkFormat(formatAt(commentary, link + 6)));
+    QVERIFY(!isReferenceLinkFormat(formatAt(commentary, link + 7)));
+
+    clickAt(commentary, link + 2);
+
+    QCOMPARE(place(window), QStringLiteral("King James Version John 1:3"));
     QVERIFY(session.messages.texts().isEmpty());
 }
 
