@@ -12,6 +12,9 @@ std::optional<TypedReference> splitTypedReference(QStringView text)
     const QString typed = text.trimmed().toString();
     if (typed.isEmpty())
         return std::nullopt;
+    // Part 0 is labelled "*" in the part list.
+    if (typed == u'*' || typed.endsWith(QLatin1String(" *")))
+        return TypedReference{typed.chopped(1).trimmed(), QStringLiteral("*"), {}};
     const QRegularExpressionMatch match = withNumbers.match(typed);
     if (!match.hasMatch())
         return TypedReference{typed, {}, {}};

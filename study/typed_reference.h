@@ -5,8 +5,9 @@
 #include <QStringView>
 #include <optional>
 
-// What the reference box takes: a name, then a chapter (or part), then a verse after ":", ","
-// or "."; a last verse after "-" is allowed and not read. "Ин.3,16", "1 Cor 13", "Быт".
+// What the reference box takes: a name, then a chapter (or part, "*" for part 0), then a verse
+// after ":", "," or "."; a last verse after "-" is allowed and not read. "Ин.3,16", "1 Cor 13",
+// "Быт", "Matthew *".
 struct TypedReference {
     QString name;     // may be empty: the material on screen
     QString part;     // empty: the first part

@@ -173,6 +173,7 @@ void TestStudy::splitsTypedReferences_data()
     QTest::newRow("name alone") << "1 Cor" << QStringList{"1 Cor", "", ""};
     QTest::newRow("numbers alone") << " 5:2 " << QStringList{"", "5", "2"};
     QTest::newRow("leading zero") << "Ps 023:01" << QStringList{"Ps", "23", "1"};
+    QTest::newRow("part 0") << "Matthew *" << QStringList{"Matthew", "*", ""};
 }
 
 void TestStudy::splitsTypedReferences()
