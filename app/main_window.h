@@ -239,8 +239,7 @@ public:
     // study/reference_box_handlers.cpp (referenceBoxEnter), study/history_handlers.cpp (back and
     // forward, the next and previous part, notePlaceShown and noteVerseChosen, which the chapter
     // display and verse selection call), study/copy_handlers.cpp, study/reference_link_handlers.cpp
-    // (following and previewing
-    // the references that study/reference_links.h marks in the three text views).
+    // (following and previewing the links that study/reference_links.h marks in the text views).
     QLineEdit* referenceBox = nullptr;      // a typed reference to go to, at the tool bar's end
     QAction* focusReferenceBox = nullptr;   // Ctrl+L
     QAction* goBack = nullptr;              // "Назад": the place shown before
