@@ -1,6 +1,7 @@
 #include "import/module_install.h"
 
 #include "common/app_error.h"
+#include "common/file_text.h"
 #include "common/paths.h"
 #include "common/text_case.h"
 
@@ -47,6 +48,18 @@ QString existingModuleFolder(const QString& programFolder, const ModuleTarget& t
     return {};
 }
 
+// A killed import leaves its staging folder behind for ever; only names our installer makes are
+// taken, and only once nothing in them has changed for a while.
+void removeStaleStaging(const QString& kind)
+{
+    const QFileInfoList entries =
+        QDir(kind).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (isValidFolderName(temporaryOwner(entry.fileName())) && hasSettled(entry))
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
 QString shownTarget(const ModuleTarget& target)
@@ -85,17 +98,25 @@ void checkTargetFree(const QString& programFolder, const ModuleTarget& target, b
         throw AppError(QStringLiteral("%1 already exists; give --replace to replace it").arg(shown(existing)));
 }
 
+QString stagingFolderTemplate(const QString& programFolder, const ModuleTarget& target)
+{
+    const QString kind = kindFolderPath(programFolder, target.kindFolder);
+    if (!QDir().mkpath(kind))
+        throw AppError(QStringLiteral("cannot create the folder %1").arg(shown(kind)));
+    removeStaleStaging(kind);
+    return withSlash(kind) + temporaryNameTemplate(target.folderName);
+}
+
 void installModule(const QString& programFolder, const ModuleTarget& target, bool replace,
                    const std::function<void(const QString& folder)>& write)
 {
     checkTargetFree(programFolder, target, replace);
-    const QString kind = kindFolderPath(programFolder, target.kindFolder);
-    if (!QDir().mkpath(kind))
-        throw AppError::cannotCreate(shown(kind));
+    const QString stagingTemplate = stagingFolderTemplate(programFolder, target);
+    const QString kind = QFileInfo(stagingTemplate).path();
 
-    QTemporaryDir staging(withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-XXXXXX"));
+    QTemporaryDir staging(stagingTemplate);
     if (!staging.isValid())
-        throw AppError::cannotCreate(shown(staging.path()));
+        throw AppError(QStringLiteral("cannot write into the folder %1").arg(shown(kind)));
     write(staging.path());
     // A temporary folder is private to its owner; a module is read like any other folder.
     QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -106,7 +127,7 @@ void installModule(const QString& programFolder, const ModuleTarget& target, boo
     if (!existing.isEmpty()) {
         QTemporaryDir aside(withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-old-XXXXXX"));
         if (!aside.isValid())
-            throw AppError::cannotCreate(shown(aside.path()));
+            throw AppError(QStringLiteral("cannot write into the folder %1").arg(shown(kind)));
         setAside = aside.path();
         // The name is ours now; the rename below needs it free.
         QDir().rmdir(setAside);
