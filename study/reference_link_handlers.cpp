@@ -2,6 +2,7 @@
 // the commentary open their place and preview its verses.
 #include "app/main_window.h"
 
+#include "common/app_error.h"
 #include "common/cp1251.h"
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
@@ -17,6 +18,26 @@
 namespace {
 
 constexpr int PreviewLength = 300;
+
+// A pointer resting on a link must never bring up an error box: a text that cannot be read is
+// said in the tooltip itself.
+QString previewOf(const TGlOkno& window, const BiblePlace& place)
+{
+    try {
+        const std::optional<BibleLocation> location = locateBiblePlace(window, place);
+        if (!location)
+            return QStringLiteral("Этого места нет в установленных Библиях.");
+        const CappedFile file =
+            readMaterialText(materialTextPath(window.state.ProgramFolder, location->folder, location->material));
+        const qsizetype index = location->parts.indexOf(location->part);
+        const bool isLast = index == location->parts.size() - 1;
+        const QByteArray part = extractPart(MarkerIndex(file.text), file.size, location->part, isLast,
+                                            isLast ? QString() : location->parts[index + 1]);
+        return versePreview(fromCp1251(part), place.verse, PreviewLength);
+    } catch (const AppError& error) {
+        return error.message();
+    }
+}
 
 } // namespace
 
@@ -42,15 +63,5 @@ void TGlOkno::referenceLinkTip(RichTextView* view, QPoint position)
     const std::optional<BiblePlace> place = referenceLinkAt(view, position);
     if (!place)
         return;
-    const std::optional<BibleLocation> location = locateBiblePlace(*this, *place);
-    QString preview = QStringLiteral("Этого места нет в установленных Библиях.");
-    if (location) {
-        const CappedFile file = readMaterialText(materialTextPath(state.ProgramFolder, location->folder, location->material));
-        const qsizetype index = location->parts.indexOf(location->part);
-        const bool isLast = index == location->parts.size() - 1;
-        const QByteArray part = extractPart(MarkerIndex(file.text), file.size, location->part, isLast,
-                                            isLast ? QString() : location->parts[index + 1]);
-        preview = versePreview(fromCp1251(part), place->verse, PreviewLength);
-    }
-    QToolTip::showText(view->viewport()->mapToGlobal(position), preview, view);
+    QToolTip::showText(view->viewport()->mapToGlobal(position), previewOf(*this, *place), view);
 }

@@ -153,6 +153,7 @@ private slots:
     void copiesTheVerseWithItsReference();
     void referencesInAnArticleAreLinks();
     void referencesInTheCommentaryAreLinks();
+    void previewOfAnUnreadableTextSaysSo();
     void linksInTheBookTextKeepTheVerseNumbers();
     void linkFromANonBibleOpensTheBible();
     void toolsAreNamedForScreenReaders();
@@ -348,6 +349,25 @@ void TestStudyWindow::referencesInTheCommentaryAreLinks()
     clickAt(commentary, link + 2);
 
     QCOMPARE(place(window), QStringLiteral("King James Version John 1:3"));
+    QVERIFY(session.messages.texts().isEmpty());
+}
+
+void TestStudyWindow::previewOfAnUnreadableTextSaysSo()
+{
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    openBook(window, QStringLiteral("King James Version"));
+    showArticle(window);
+    QVERIFY(QFile::remove(session.library.fixture.filePath(QStringLiteral("Books/kjv/02.txt"))));
+    RichTextView* article = window.OblSlovStat;
+    const QPoint over = pointOf(article, int(article->toPlainText().indexOf(QLatin1String("Ex 6:16"))) + 1);
+
+    QHelpEvent tip(QEvent::ToolTip, over, article->viewport()->mapToGlobal(over));
+    QCoreApplication::sendEvent(article->viewport(), &tip);
+
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Cannot open file")), qPrintable(QToolTip::text()));
     QVERIFY(session.messages.texts().isEmpty());
 }
 
