@@ -35,6 +35,7 @@ void TGlOkno::notePlaceShown()
     placeHistory->visit({PerKnig->caption(PerKnig->currentIndex()), SpisMatKnig->currentIndex(),
                          SpisCHasMat->currentText(), {}});
     updateHistoryButtons(*this);
+    offerMaterialNames(*this);
 }
 
 void TGlOkno::noteVerseChosen()

@@ -1,13 +1,16 @@
-// referenceBoxEnter: going to the place typed into the reference box.
+// referenceBoxEnter: going to the place typed into the reference box; offerMaterialNames.
 #include "app/main_window.h"
 
 #include "reader/book_module.h"
+#include "study/book_names.h"
 #include "study/study_window.h"
 #include "study/typed_reference.h"
 #include "ui/multi_row_tab_strip.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
+#include <QStringListModel>
 #include <QToolTip>
 
 namespace {
@@ -19,6 +22,16 @@ void tellUnderBox(QLineEdit* box, const QString& text)
 }
 
 } // namespace
+
+void offerMaterialNames(TGlOkno& window)
+{
+    QStringList materials;
+    for (int i = 0; i < window.SpisMatKnig->count(); ++i)
+        materials.append(window.SpisMatKnig->itemText(i));
+    auto* names = qobject_cast<QStringListModel*>(window.referenceBox->completer()->model());
+    if (names->stringList().mid(0, materials.size()) != materials)
+        names->setStringList(materials + allBookNames());
+}
 
 void TGlOkno::referenceBoxEnter()
 {

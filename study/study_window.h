@@ -12,6 +12,9 @@ struct BiblePlace;
 // it and the journal gets its entry.
 void openPlace(TGlOkno& window, int tab, int material, const QString& part, const QString& verse);
 
+// The reference box completes the material names of the module on screen before the book names.
+void offerMaterialNames(TGlOkno& window);
+
 // Where a Bible place lies among the book modules: in the module on screen when it is a
 // canonical Bible, else in the first canonical one.
 struct BibleLocation {

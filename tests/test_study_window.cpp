@@ -414,6 +414,10 @@ void TestStudyWindow::linkFromANonBibleOpensTheBible()
     goTo(window, QStringLiteral("Letters of 1900 2"));
     QCOMPARE(place(window), QStringLiteral("King James Version Exodus 6:16"));  // a Bible has no such material
     openBook(window, QStringLiteral("Essays"));
+    window.referenceBox->clear();
+    window.referenceBox->setFocus();
+    QTest::keyClicks(window.referenceBox, QStringLiteral("Let"));
+    QCOMPARE(window.referenceBox->text(), QStringLiteral("Letters of 1900"));  // completed
     goTo(window, QStringLiteral("letters of 1900 2"));
     QCOMPARE(window.SpisMatKnig->currentText() + u' ' + window.SpisCHasMat->currentText(),
              QStringLiteral("Letters of 1900 2"));
