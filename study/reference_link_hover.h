@@ -8,7 +8,7 @@ class RichTextView;
 
 // The pointer over a text view's reference links: the hand over a link, a click (a press and a
 // release in one place, so selecting by dragging never follows one) and the tooltip request over
-// a link, each handed on with the position in the viewport. The view's own handling goes on as before.
+// a link, each handed on with the position in the viewport. The view's own handling goes on.
 class ReferenceLinkHover final : public QObject {
     Q_OBJECT
 

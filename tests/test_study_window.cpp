@@ -290,7 +290,8 @@ void TestStudyWindow::copiesTheVerseWithItsReference()
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("Genesis 1:1 (King James Version)\n1 In the beginning God created the heaven and the earth."));
 
-    view->selectRange(int(text.indexOf(QLatin1String("earth was"))), int(text.indexOf(QLatin1String("Let there"))) - int(text.indexOf(QLatin1String("earth was"))));
+    const int from = int(text.indexOf(QLatin1String("earth was")));
+    view->selectRange(from, int(text.indexOf(QLatin1String("Let there"))) - from);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(QGuiApplication::clipboard()->text().startsWith(
         QStringLiteral("Genesis 1:2-3 (King James Version)\n2 And the earth was without form")));
