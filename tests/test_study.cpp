@@ -291,8 +291,9 @@ void TestStudy::recognisesTheTopicalBibleAndTheCommentary()
     QProcess import;
     import.start(QStringLiteral(TIVERAN_IMPORT_EXECUTABLE), {"MHCC", "Nave", "--to", library.path()});
     QVERIFY(import.waitForFinished(120000));
-    if (import.exitCode() != 0)
-        QSKIP(qPrintable("the SWORD modules MHCC and Nave are needed: " + import.readAllStandardError()));
+    QVERIFY2(import.exitCode() == 0,
+             qPrintable("scripts/install-deps.sh installs the SWORD modules MHCC and Nave: "
+                        + import.readAllStandardError()));
 
     const QString nave = readConverted(library.filePath("Dic/nave/Articles.txt"));
     const qsizetype aaron = nave.indexOf(QLatin1String("-> Lineage of"));
