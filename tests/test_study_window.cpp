@@ -72,9 +72,23 @@ public:
     FixtureFolder fixture;
 };
 
+// Genesis 1 of the King James Version, from the tab and the material list.
+void showGenesis(TGlOkno& window)
+{
+    openBook(window, QStringLiteral("King James Version"));
+    selectMaterial(window, 1);
+}
+
 class LibraryWindow final {
 public:
     bool open() { return session_.showActive(); }
+    bool openOnGenesis()
+    {
+        if (!open())
+            return false;
+        showGenesis(window);
+        return window.SpisMatKnig->currentText() == QLatin1String("Genesis");
+    }
     Library library;
 
 private:
@@ -125,13 +139,6 @@ void clickAt(RichTextView* view, int position)
     QTest::mouseMove(view->viewport(), at);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::qWait(0);  // the view's own click handling runs after the press
-}
-
-// Genesis 1 of the King James Version, from the tab and the material list.
-void showGenesis(TGlOkno& window)
-{
-    openBook(window, QStringLiteral("King James Version"));
-    selectMaterial(window, 1);
 }
 
 void showArticle(TGlOkno& window)
@@ -186,9 +193,8 @@ void TestStudyWindow::referenceBoxGoesOrSaysWhy()
     QFETCH(QString, shown);
     QFETCH(QString, said);
     LibraryWindow session;
-    QVERIFY(session.open());
+    QVERIFY(session.openOnGenesis());
     TGlOkno& window = session.window;
-    showGenesis(window);
     const QString before = place(window);
     const int journal = window.SpisZHurZapis->count();
     QToolTip::hideText();
@@ -253,9 +259,8 @@ void TestStudyWindow::backAndForwardRetraceThePlaces()
 void TestStudyWindow::keysMoveByPartAcrossMaterials()
 {
     LibraryWindow session;
-    QVERIFY(session.open());
+    QVERIFY(session.openOnGenesis());
     TGlOkno& window = session.window;
-    showGenesis(window);
     const int journal = window.SpisZHurZapis->count();
 
     QTest::keyClick(&window, Qt::Key_PageDown, Qt::ControlModifier);
@@ -278,9 +283,8 @@ void TestStudyWindow::keysMoveByPartAcrossMaterials()
 void TestStudyWindow::copiesTheVerseWithItsReference()
 {
     LibraryWindow session;
-    QVERIFY(session.open());
+    QVERIFY(session.openOnGenesis());
     TGlOkno& window = session.window;
-    showGenesis(window);
     RichTextView* view = window.OblTekKnig;
     const QString text = view->toPlainText();
     view->setFocus();
@@ -335,9 +339,8 @@ void TestStudyWindow::referencesInAnArticleAreLinks()
 void TestStudyWindow::referencesInTheCommentaryAreLinks()
 {
     LibraryWindow session;
-    QVERIFY(session.open());
+    QVERIFY(session.openOnGenesis());
     TGlOkno& window = session.window;
-    showGenesis(window);
     window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);
     window.PerKom->setCurrentIndex(0);
     runGuarded([&] { window.PerKomChange(); });
@@ -375,9 +378,8 @@ void TestStudyWindow::previewOfAnUnreadableTextSaysSo()
 void TestStudyWindow::linksInTheBookTextKeepTheVerseNumbers()
 {
     LibraryWindow session;
-    QVERIFY(session.open());
+    QVERIFY(session.openOnGenesis());
     TGlOkno& window = session.window;
-    showGenesis(window);
     RichTextView* view = window.OblTekKnig;
     const QString text = view->toPlainText();
     // "Ex 6:3": its 3 is the first 3 of the chapter, verse 3's number, and stays one.
