@@ -213,6 +213,7 @@ void TGlOkno::buildToolBar()
         PanIns->addAction(action);
     }
     addComparisonTools();
+    buildStudyTools();
 }
 
 void TGlOkno::buildStatusBar()

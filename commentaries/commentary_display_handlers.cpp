@@ -10,6 +10,7 @@
 #include "modules/kind_folders.h"
 #include "reader/book_module.h"
 #include "reader/place_opening.h"
+#include "study/reference_links.h"
 #include "ui/rich_text_view.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@ void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart
         OblKom->clear();
         OblKom->applyDefaultFormat();
         OblKom->replaceText(fromCp1251(*commentary));
+        markReferenceLinks(OblKom);
         return;
     }
     // The first material usually lacks a commentary as well: one return per change of place,

@@ -236,7 +236,9 @@ void TestAppCommandsWindow::menusToolBarAndContextMenu()
                                  QStringLiteral("PokSpLevPan Показать/Спрятать левую панель"),
                                  QStringLiteral("PanInsSpravSis Справочная система F1"),
                                  QStringLiteral("compareToggle Параллельный перевод Ctrl+Shift+P"),
-                                 QStringLiteral("compareModulesTool ")}));
+                                 QStringLiteral("compareModulesTool "),
+                                 QStringLiteral("studyToolsGap "), QStringLiteral("goBack Назад Alt+Left"),
+                                 QStringLiteral("goForward Вперёд Alt+Right"), QStringLiteral("referenceBoxTool ")}));
     for (QAction* action : {window.GlMenFaylSoh, window.GlMenFaylPech, window.GlMenSpravSis, window.KonMenKop,
                             window.PanInsSoh, window.PokSpLevPan, window.PanInsSpravSis})
         QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));
