@@ -1,5 +1,8 @@
 #pragma once
 
+#include "modules/module_catalog.h"
+
+#include <QHash>
 #include <QString>
 
 // What several subsystems share between events: where the data lives, which modules are
@@ -22,4 +25,7 @@ struct UnitState {
 
     // Our own: the journal could not be read at start-up, so no entry is added to it this run.
     bool journalUnreadable = false;
+    // Our own: the titles each discovery read, by kind folder, kept only while start-up runs, so
+    // opening the first modules does not read every descriptor a second time.
+    QHash<QString, DiscoveredTitles> startupTitles;
 };
