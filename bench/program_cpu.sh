@@ -18,8 +18,9 @@ wm=$!
 sleep 0.5
 cp -r "$library" "$work/lib"
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# Waits until the process has used no CPU for half a second.
+# CPU nanoseconds of all the process's threads.
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns }'; }
+# Waits until the process has used less than a millisecond of CPU in half a second.
 await_idle() {
   local before after
   after=$(ticks "$1")
@@ -27,16 +28,15 @@ await_idle() {
     before=$after
     sleep 0.5
     after=$(ticks "$1")
-    [[ $before == "$after" ]] && break
+    (( after - before < 1000000 )) && break
   done
 }
-hz=$(getconf CLK_TCK)
 
 cd "$work/lib"
 "$program" >/dev/null 2>&1 &
 pid=$!
 await_idle $pid
-start_ms=$(( $(ticks $pid) * 1000 / hz ))
+start_ms=$(( $(ticks $pid) / 1000000 ))
 if [[ $mode == start ]]; then
   echo "start-up CPU: $start_ms ms"
   exit 0
@@ -67,5 +67,5 @@ for ((i = 0; i < count; i++)); do
 done
 await_idle $pid
 after=$(ticks $pid)
-echo "$mode: $count, CPU $(( (after - before) * 1000 / hz )) ms, per event $(( (after - before) * 1000 / hz / count )) ms"
+echo "$mode: $count, CPU $(( (after - before) / 1000000 )) ms, per event $(( (after - before) / 1000 / count )) us"
 import -window root "${PROGRAM_CPU_SHOT:-/dev/null}" 2>/dev/null || true

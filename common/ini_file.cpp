@@ -84,6 +84,22 @@ void forEachLine(const QString& text, Visit visit)
     }
 }
 
+bool sameName(QStringView name, const QString& wanted)
+{
+    if (name.size() != wanted.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (lowerLetter(name[i]) != lowerLetter(wanted[i]))
+            return false;
+    }
+    return true;
+}
+
+QString cutValue(QStringView value)
+{
+    return value.first(qMin(value.size(), MaxValueLength)).toString();
+}
+
 } // namespace
 
 IniFile IniFile::load(const QString& path)
@@ -109,7 +125,7 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
         } else if (line.kind == LineKind::Key && current != nullptr) {
             const QString name = lowerText(line.name.toString());
             if (!current->contains(name))
-                current->insert(name, line.value.first(qMin(line.value.size(), MaxValueLength)).toString());
+                current->insert(name, cutValue(line.value));
         }
         return true;
     });
@@ -140,7 +156,32 @@ const IniFile& CachedIniFile::load(const QString& path)
 
 QString iniRead(const QString& path, const QString& section, const QString& key)
 {
-    return IniFile::load(path).value(section, key);
+    try {
+        return iniValueIn(readWhole(path), section, key);
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+// Only the first section of a name counts, so the search ends where that section does.
+QString iniValueIn(const QByteArray& bytes, const QString& section, const QString& key)
+{
+    const QString text = fromCp1251(bytes);
+    bool inSection = false;
+    QString found;
+    forEachLine(text, [&](const LineSpan& span) {
+        const ParsedLine line = parseLine(QStringView(text).sliced(span.start, span.end - span.start));
+        if (line.kind == LineKind::Section) {
+            if (inSection)
+                return false;
+            inSection = sameName(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && sameName(line.name, key)) {
+            found = cutValue(line.value);
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 QByteArray iniWithValue(const QByteArray& file, const QString& section, const QString& key,

@@ -145,6 +145,7 @@ void TestCommon::iniValue()
     QFETCH(QString, expected);
 
     QCOMPARE(IniFile::fromBytes(file).value(section, key), expected);
+    QCOMPARE(iniValueIn(file, section, key), expected);
 }
 
 void TestCommon::iniReadsFromFile()
