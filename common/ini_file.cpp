@@ -65,9 +65,9 @@ struct LineSpan {
     qsizetype next = 0;
 };
 
-// Lines end at CR LF, CR or LF.
-template <class Visit>
-void forEachLine(const QString& text, Visit visit)
+// Lines end at CR LF, CR or LF; the text is characters or CP1251 bytes.
+template <class Text, class Visit>
+void forEachLine(const Text& text, Visit visit)
 {
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -163,14 +163,15 @@ QString iniRead(const QString& path, const QString& section, const QString& key)
     }
 }
 
-// Only the first section of a name counts, so the search ends where that section does.
+// Only the first section of a name counts, so the search ends where that section does. Lines are
+// converted one by one, as far as the search goes.
 QString iniValueIn(const QByteArray& bytes, const QString& section, const QString& key)
 {
-    const QString text = fromCp1251(bytes);
     bool inSection = false;
     QString found;
-    forEachLine(text, [&](const LineSpan& span) {
-        const ParsedLine line = parseLine(QStringView(text).sliced(span.start, span.end - span.start));
+    forEachLine(bytes, [&](const LineSpan& span) {
+        const QString text = fromCp1251(bytes.sliced(span.start, span.end - span.start));
+        const ParsedLine line = parseLine(text);
         if (line.kind == LineKind::Section) {
             if (inSection)
                 return false;
