@@ -1,7 +1,9 @@
 // The text search over a whole generated Bible (66 materials, about 4.5 MB) for a rare and a
 // common word with every pair of options, next to two references measured in the same run on
-// the same files: grep -c -F started from here (in the C locale, its fastest: it folds only
-// Latin letters and its word rule for -w is its own, so its counts differ), and the plain way
+// the same files: grep -c -F started from here (in the C locale, its fastest; its word rule for -w
+// is its own, so its counts may differ; as it folds only Latin letters there, a Cyrillic word in
+// any case is given to it as one bracket of both cases per letter, so it does the same work as
+// ours), and the plain way
 // of searching (each part's markers searched from the start, every line converted on its own).
 // Then the whole click on "Найти" in the real window, until the results are on screen, for a
 // word found on some 25,000 lines and one found on some 400, next to filling the same results
@@ -72,13 +74,29 @@ double elapsedMs(const std::function<void()>& run)
 // grep's total of matching lines over the files; the time includes starting it.
 long long runGrep(const Case& c, const QStringList& files)
 {
-    QList<QByteArray> arguments = {"grep", "-c", "-F"};
-    if (!c.matchCase)
-        arguments.append("-i");
+    QList<QByteArray> arguments = {"grep", "-c"};
+    const QByteArray query = toCp1251(c.query);
+    const bool cyrillic = std::any_of(query.begin(), query.end(), [](char b) { return uchar(b) >= 0x80; });
+    QByteArray pattern = query;
+    if (c.matchCase || !cyrillic) {
+        arguments.append("-F");
+        if (!c.matchCase)
+            arguments.append("-i");
+    } else {
+        pattern.clear();
+        for (const QChar letter : c.query) {
+            const QByteArray lower = toCp1251(QString(letter.toLower()));
+            const QByteArray upper = toCp1251(QString(letter.toUpper()));
+            if (lower != upper)
+                pattern += '[' + lower + upper + ']';
+            else
+                pattern += (QByteArrayView(".[]*^$\\").contains(lower.front()) ? "\\" : "") + lower;
+        }
+    }
     if (c.wholeWords)
         arguments.append("-w");
     arguments.append("-e");
-    arguments.append(toCp1251(c.query));
+    arguments.append(pattern);
     for (const QString& file : files)
         arguments.append(file.toLocal8Bit());
     QList<char*> argv;
