@@ -3,8 +3,8 @@
 #   program_cpu.sh start    PROGRAM LIBRARY            CPU from launch until the window is idle
 #   program_cpu.sh chapters PROGRAM LIBRARY X Y COUNT  CPU per Down/Up key on the chapter list at X,Y
 #   program_cpu.sh search   PROGRAM LIBRARY X Y COUNT  CPU per press of the search button at X,Y
-# PROGRAM_CPU_FIRST="X Y" clicks there first (a page button, say); PROGRAM_CPU_SHOT names a
-# screenshot taken at the end.
+# PROGRAM_CPU_FIRST="X Y [X Y ...]" clicks there first (a page button, an entry box), then
+# PROGRAM_CPU_TYPE is typed; PROGRAM_CPU_SHOT names a screenshot taken at the end.
 # LIBRARY is a program folder; it is copied, so the run never changes it.
 set -euo pipefail
 if [[ -z "${PROGRAM_CPU_INSIDE_X:-}" ]]; then
@@ -43,9 +43,13 @@ if [[ $mode == start ]]; then
 fi
 
 x=$4 y=$5 count=$6
-if [[ -n "${PROGRAM_CPU_FIRST:-}" ]]; then
-  # shellcheck disable=SC2086
-  xdotool mousemove $PROGRAM_CPU_FIRST click 1
+read -r -a first <<<"${PROGRAM_CPU_FIRST:-}"
+for ((i = 0; i + 1 < ${#first[@]}; i += 2)); do
+  xdotool mousemove "${first[i]}" "${first[i + 1]}" click 1
+  await_idle $pid
+done
+if [[ -n "${PROGRAM_CPU_TYPE:-}" ]]; then
+  xdotool type "$PROGRAM_CPU_TYPE"
   await_idle $pid
 fi
 if [[ $mode == chapters ]]; then
