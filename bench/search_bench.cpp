@@ -7,7 +7,9 @@
 // of searching (each part's markers searched from the start, every line converted on its own).
 // Then the whole click on "Найти" in the real window, until the results are on screen, for a
 // word found on some 25,000 lines and one found on some 400, next to filling the same results
-// in line by line.
+// in line by line; and the CPU time of that press until the count is shown and the results are
+// laid out and painted, next to grep -c -i -F over the same files.
+#include "bench_support.h"
 #include "bible_corpus.h"
 
 #include "app/left_pages.h"
@@ -37,7 +39,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <QPushButton>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +54,7 @@ constexpr int LiteralRuns = 3;
 constexpr double GrepBudget = 1.5;
 constexpr double LiteralFactor = 20.0;
 constexpr int ClickRuns = 9;
+constexpr double PressBudget = 1.5;
 
 struct Case {
     QString query;
@@ -169,7 +174,7 @@ struct ClickCase {
 };
 
 // The click on "Найти" as the user makes it, until the view has painted what it shows.
-bool measureClicks(TGlOkno& window)
+bool measureClicks(TGlOkno& window, const QStringList& files)
 {
     std::printf("\nclick to results in the window (medians of %d runs; line by line: 1 run)\n", ClickRuns);
     std::printf("%-12s %-26s %7s %9s %11s %12s %9s\n", "query", "options", "found", "click ms", "budget ms",
@@ -204,6 +209,34 @@ bool measureClicks(TGlOkno& window)
         std::printf("%-12s %-26s %7d %9.1f %11.0f %12.1f %9.0f\n", c.search.query.toUtf8().constData(),
                     options(c.search).constData(), found, clickMs, c.budgetMs, appendMs, appendMs / clickMs);
     }
+
+    // The press as the user makes it, every event after it included, against grep's CPU time.
+    window.OknoZapPois->setText(corpusRareWord());
+    window.UchetReg->setChecked(false);
+    window.SlovaCel->setChecked(false);
+    const double pressCpu = medianCpuMs(ClickRuns, [&] {
+        window.Nayti->click();
+        runEventsFor(100);
+    });
+    QList<double> grepCpu;
+    for (int run = 0; run < ClickRuns; ++run) {
+        rusage before{};
+        rusage after{};
+        getrusage(RUSAGE_CHILDREN, &before);
+        runGrep({corpusRareWord(), false, false}, files);
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto ms = [](const rusage& u) {
+            return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3
+                   + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+        };
+        grepCpu.append(ms(after) - ms(before));
+    }
+    const double grepMs = median(grepCpu);
+    const bool pressWithin = pressCpu <= PressBudget * grepMs;
+    std::printf("press to count shown, %s any case, CPU: ours %.1f ms   grep -c -i -F %.1f ms   ratio %.2f (at most "
+                "%.1f: %s)\n",
+                corpusRareWord().toUtf8().constData(), pressCpu, grepMs, pressCpu / grepMs, PressBudget,
+                pressWithin ? "met" : "MISSED");
     return within;
 }
 
@@ -287,7 +320,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
     QApplication::processEvents();
-    const bool clicksWithin = measureClicks(window);
+    const bool clicksWithin = measureClicks(window, corpus.textFiles);
     std::printf("targets (click to results within budget): %s\n", clicksWithin ? "met" : "MISSED");
     return withinTargets && clicksWithin ? 0 : 2;
 }
