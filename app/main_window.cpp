@@ -3,7 +3,10 @@
 
 #include "app/accessible_names.h"
 #include "common/handler_guard.h"
-#include "reader/picture_viewer.h"
+#include "dictionaries/random_word.h"
+#include "dictionaries/type_ahead.h"
+#include "reader/picture_placement.h"
+#include "search/shown_results.h"
 #include "ui/button_page_control.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/image_list.h"
@@ -87,7 +90,11 @@ void placeInsideStrip(QWidget* view, const MultiRowTabStrip* strip)
 
 } // namespace
 
-TGlOkno::TGlOkno(QWidget* parent) : QMainWindow(parent)
+TGlOkno::TGlOkno(QWidget* parent)
+    : QMainWindow(parent),
+      randomWords(clockSeededGenerator()),
+      shownResults(std::make_unique<ShownResults>()),
+      headwordIndex_(std::make_unique<TypeAheadIndex>())
 {
     Q_INIT_RESOURCE(resources);
     setObjectName(QStringLiteral("GlOkno"));
@@ -360,7 +367,7 @@ QWidget* TGlOkno::buildMiddlePanel()
     OblProkIzob->setAutoFillBackground(true);
     OblProkIzob->setWidgetResizable(false);
     // The picture lies on a plain area reaching to its far edges, where the viewer's own rule
-    // places it (reader/picture_viewer.h).
+    // places it (reader/picture_placement.h).
     auto* pictureArea = new QWidget;
     OblPokIzob = named(new QLabel(pictureArea), "OblPokIzob");
     OblPokIzob->setGeometry(0, 0, 57, 105);

@@ -2,16 +2,17 @@
 
 #include "app/unit_state.h"
 #include "common/ini_file.h"
-#include "dictionaries/random_word.h"
-#include "dictionaries/type_ahead.h"
-#include "search/shown_results.h"
 #include "ui/dialog_seam.h"
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRandomGenerator>
+#include <memory>
 #include <optional>
 
 class ButtonPageControl;
+struct ShownResults;
+class TypeAheadIndex;
 class TOknoNas;
 class ImageList;
 class MultiRowTabStrip;
@@ -142,39 +143,40 @@ public:
     void FormPaint();
     void FormClose();
 
-    // Left panel pages: commentaries/left_page_checks.cpp.
+    // Left panel pages: commentaries/left_page_handlers.cpp.
     void SlovPoiskKomParMesChange();
 
-    // Dictionaries: dictionaries/word_list_handlers.cpp, dictionaries/article_display.cpp
-    // (SpisSlovDblClick).
+    // Dictionaries: dictionaries/word_list_handlers.cpp,
+    // dictionaries/article_display_handlers.cpp (SpisSlovDblClick).
     void PerSlovChange();
     void OknoZapSlovChange();
     void OknoZapSlovKeyDown(int key);
     void SpisSlovDblClick();
     void SpisSlovKeyDown(int key);
-    QRandomGenerator randomWords = clockSeededGenerator();  // draws the random word
+    QRandomGenerator randomWords;  // draws the random word; seeded from the clock
 
-    // Search: search/search_handlers.cpp; search/result_jump.cpp leads from a result line back
-    // to its place (openSearchResult, on a double click or Enter in OblRezPois).
+    // Search: search/search_handlers.cpp; search/result_jump_handlers.cpp leads from a result
+    // line back to its place (openSearchResult, on a double click or Enter in OblRezPois).
     void NachDiapPoisChange();
     void KonDiapPoisChange();
     void OknoZapPoisKeyDown(int key);
     void NaytiClick();
     void openSearchResult();
     void searchResultKeyDown(int key);
-    ShownResults shownResults;  // what OblRezPois lists, place by place
+    std::unique_ptr<ShownResults> shownResults;  // what OblRezPois lists, place by place
 
-    // Commentaries: commentaries/commentary_display.cpp. Parallel passages:
-    // parallel/following_passage.cpp.
+    // Commentaries: commentaries/commentary_display_handlers.cpp. Parallel passages:
+    // parallel/following_passage_handlers.cpp.
     void PerKomChange();
     void SpisParMestDblClick();
     void SpisParMestKeyDown(int key);
 
-    // Book reader: reader/contents_navigation.cpp (PerKnigChange, SpisMatKnigChange, the
-    // DrevPredKnig handlers), reader/chapter_display.cpp (SpisCHasMatChange),
-    // reader/verse_selection.cpp (VybStih, SpisStih), reader/picture_viewer.cpp (ZakIzobClick,
-    // OblTekKnigChange, openPicture), reader/pointer_interaction.cpp (OblTekKnigMouseDown,
-    // OblTekKnigMouseMove).
+    // Book reader: reader/contents_navigation_handlers.cpp (PerKnigChange, SpisMatKnigChange,
+    // the DrevPredKnig handlers), reader/chapter_display_handlers.cpp (SpisCHasMatChange),
+    // reader/verse_selection_handlers.cpp (VybStih, SpisStih),
+    // reader/picture_viewer_handlers.cpp (ZakIzobClick, OblTekKnigChange, openPicture),
+    // reader/pointer_interaction_handlers.cpp (OblTekKnigMouseDown, OblTekKnigMouseMove).
+    // A place is opened step by step through PlaceOpening (reader/place_opening.h).
     void PerKnigChange();
     void OblTekKnigChange();
     void OblTekKnigMouseDown(Qt::MouseButton button, QPoint position);
@@ -194,7 +196,7 @@ public:
     void SpisStihExit();
     void SpisStihKeyDown(int key);
 
-    // Journal and bookmarks: records/journal_bookmark_panel.cpp.
+    // Journal and bookmarks: records/journal_bookmark_handlers.cpp.
     void ZHurZakChange();
     void SpisZHurZapisDblClick();
     void SpisZHurZapisKeyDown(int key);
@@ -219,10 +221,10 @@ public:
     void KonMenKopClick();
     void KonMenVydClick();
 
-    // Shared steps: modules/module_tabs.cpp (DiscoverModules, FindModuleFolder),
-    // records/journal_step.cpp (LoadRecordLabels, AddJournalEntry, updateJournalListWidth),
-    // dictionaries/article_display.cpp (showRandomWord), commentaries/commentary_display.cpp
-    // (ShowCommentary).
+    // Shared steps: modules/module_tab_handlers.cpp (DiscoverModules, FindModuleFolder),
+    // records/journal_step_handlers.cpp (LoadRecordLabels, AddJournalEntry,
+    // updateJournalListWidth), dictionaries/article_display_handlers.cpp (showRandomWord),
+    // commentaries/commentary_display_handlers.cpp (ShowCommentary).
     void DiscoverModules(const QString& kindFolder, MultiRowTabStrip* tabs, QString& folderList);
     std::optional<QString> FindModuleFolder(const QString& folderList, const QString& kindFolder,
                                             const MultiRowTabStrip* tabs) const;
@@ -233,7 +235,7 @@ public:
     void ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
 
     // The descriptor of CurrentBook, read once per change of module or of the file
-    // (reader/current_book.cpp).
+    // (reader/current_book_handlers.cpp).
     const IniFile& bookDescriptor();
 
     // The tree's change handler is detached while the tree is refilled or destroyed
@@ -259,7 +261,8 @@ private:
     // Dictionaries (dictionaries/word_list_handlers.cpp).
     void selectHeadword(int row);  // and scrolled into view
     QString dictionaryFilePath(const QString& name) const;
-    TypeAheadIndex headwordIndex_;  // of the headwords in SpisSlov, built when the list is filled
+    // Of the headwords in SpisSlov, built when the list is filled.
+    std::unique_ptr<TypeAheadIndex> headwordIndex_;
 
     QMetaObject::Connection treeChange_;
     CachedIniFile bookDescriptorFile_;

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "common/cp1251.h"
 #include "reader/chapter_marking.h"
+#include "reader/place_opening.h"
 #include "records/record_file.h"
 #include "reader/verse_numbers.h"
 #include "ui/rich_text_view.h"
@@ -69,10 +70,7 @@ void markNaively(RichTextView* view)
 void measure(TGlOkno& window, const QString& text, const char* layout)
 {
     window.SpisCHasMat->setCurrentIndex(text.contains(QLatin1Char('\n')) ? 0 : 1);
-    const double display = medianMs(Runs, [&window] {
-        window.state.JumpPending = true;
-        window.SpisCHasMatChange();
-    });
+    const double display = medianMs(Runs, [&window] { PlaceOpening(window, OpeningKind::Unrecorded).showPart(); });
     const double withJournal = medianMs(Runs, [&window] { window.SpisCHasMatChange(); });
 
     RichTextView* view = window.OblTekKnig;
@@ -134,10 +132,7 @@ int main(int argc, char** argv)
 
     TGlOkno window;
     window.show();
-    window.SpisMatKnig->setCurrentIndex(1);
-    window.state.JumpPending = true;
-    window.SpisMatKnigChange();
-    window.state.JumpPending = false;
+    PlaceOpening(window, OpeningKind::Unrecorded).openMaterial(1);
     measure(window, lines.chopped(1), "one verse per line");
     measure(window, paragraph, "one paragraph");
     return 0;

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "commentaries/commentary_file.h"
 #include "common/cp1251.h"
+#include "reader/place_opening.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -127,16 +128,10 @@ void measureStep(const QString& programFolder)
 
 void measureWindow(TGlOkno& window)
 {
-    window.SpisMatKnig->setCurrentIndex(1);
-    window.state.JumpPending = true;
-    window.SpisMatKnigChange();
-    window.state.JumpPending = false;
+    PlaceOpening(window, OpeningKind::Unrecorded).openMaterial(1);
     window.SpisCHasMat->setCurrentIndex(ShownChapter - 1);
 
-    const auto display = [&window] {
-        window.state.JumpPending = true;
-        window.SpisCHasMatChange();
-    };
+    const auto display = [&window] { PlaceOpening(window, OpeningKind::Unrecorded).showPart(); };
     const double without = medianMs(Runs, display);
 
     window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);

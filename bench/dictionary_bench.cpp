@@ -8,6 +8,7 @@
 #include "common/cp1251.h"
 #include "common/text_case.h"
 #include "dictionaries/article_lookup.h"
+#include "dictionaries/literal_scan.h"
 #include "dictionaries/type_ahead.h"
 #include "dictionaries/word_list.h"
 #include "records/record_file.h"
@@ -75,19 +76,6 @@ QStringList generateHeadwords(QRandomGenerator& random)
     std::sort(words.begin(), words.end(),
               [](const QString& a, const QString& b) { return lowerText(a) < lowerText(b); });
     return words;
-}
-
-qsizetype literalScan(const QStringList& headwords, const QString& typed)
-{
-    const QString wanted = lowerText(typed);
-    for (qsizetype i = 0; i < headwords.size(); ++i) {
-        QString word = lowerText(headwords[i]);
-        if (word.size() > wanted.size())
-            word.truncate(wanted.size());
-        if (word == wanted)
-            return i;
-    }
-    return -1;
 }
 
 // What a user types: growing prefixes of headwords all over the list, in other letter case,

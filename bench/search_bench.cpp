@@ -26,6 +26,7 @@
 #include "search/literal_search.h"
 #include "search/range_search.h"
 #include "search/search_query.h"
+#include "search/shown_results.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,7 +151,7 @@ QByteArray literalRange(const QString& programFolder, const QString& book, const
             literalSearch(bytes, section.name, c.query, c.matchCase, c.wholeWords, toIntStrict(section.parts));
         if (found.count > 0) {
             total += found.count;
-            text += found.block + QLatin1String("\r\n\r\n");
+            text += found.block;
         }
     }
     return toCp1251(text);
@@ -193,7 +194,7 @@ bool measureClicks(TGlOkno& window, const QStringList& files)
             }));
         }
         const double clickMs = median(times);
-        const int found = int(window.shownResults.places.size());
+        const int found = int(window.shownResults->places.size());
 
         // The same lines appended one by one, each followed by its empty line.
         const QStringList lines = window.OblRezPois->toPlainText().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);

@@ -5,6 +5,7 @@
 #include "common/file_text.h"
 #include "common/paths.h"
 #include "common/text_case.h"
+#include "common/text_trim.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,13 +22,7 @@ bool isBlank(QChar c)
 
 QStringView trimmedBlanks(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
+    return trimmedWhere(text, isBlank);
 }
 
 enum class LineKind { Blank, Section, Key, Other };

@@ -88,3 +88,18 @@ bool fileExists(const QString& path)
 {
     return QFileInfo(resolvePath(path)).isFile();
 }
+
+bool leadsOutOfLibrary(const QString& library, const QString& path)
+{
+    QString root = QFileInfo(library).absoluteFilePath();
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!absolute.startsWith(root) || !QStringView(absolute).mid(root.size()).contains(u'/'))
+        return false;
+    const QString canonical = QFileInfo(absolute).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;  // no such file: reading it says so
+    const QString canonicalRoot = QFileInfo(root).canonicalFilePath() + u'/';
+    return !canonical.startsWith(canonicalRoot);
+}

@@ -13,3 +13,9 @@ QString currentProgramFolder();
 QString resolvePath(const QString& path);
 
 bool fileExists(const QString& path);
+
+// Whether `path` is a module file (one below a folder of the library `library`, not one of the
+// program's own files at its top) that is a link, or lies in a linked folder, leading out of the
+// library. Such a file counts as one that cannot be opened: a module must not make the program
+// read the user's other files. Links that stay inside the library work.
+bool leadsOutOfLibrary(const QString& library, const QString& path);

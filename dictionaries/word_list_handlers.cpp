@@ -5,6 +5,7 @@
 #include "common/app_error.h"
 #include "common/messages.h"
 #include "common/text_case.h"
+#include "dictionaries/type_ahead.h"
 #include "dictionaries/word_list.h"
 #include "modules/kind_folders.h"
 #include "ui/multi_row_tab_strip.h"
@@ -41,7 +42,7 @@ void TGlOkno::PerSlovChange()
     }
     SpisSlov->clear();
     SpisSlov->addItems(headwords);
-    headwordIndex_ = TypeAheadIndex(headwords);
+    *headwordIndex_ = TypeAheadIndex(headwords);
     statusPanels[0]->setText(QStringLiteral("Кол. слов: ") + QString::number(headwords.size()));
     if (headwords.isEmpty()) {
         OblSlovStat->clear();
@@ -53,7 +54,7 @@ void TGlOkno::PerSlovChange()
 
 void TGlOkno::OknoZapSlovChange()
 {
-    const qsizetype row = headwordIndex_.firstStartingWith(OknoZapSlov->text());
+    const qsizetype row = headwordIndex_->firstStartingWith(OknoZapSlov->text());
     if (row >= 0 && row < SpisSlov->count())
         selectHeadword(int(row));
 }

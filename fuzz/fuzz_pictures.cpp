@@ -1,7 +1,9 @@
 // Picture loading: for every type the viewer opens (BMP, ICO, JPEG, WMF and EMF through our
 // metafile players) any bytes give either a picture within the size limits or the loader's own
-// error naming the picture as broken or too large; never a crash, another exception, a hang
-// (-timeout) or memory beyond the run's limit (-rss_limit_mb).
+// error naming the picture as broken or too large, within 2.5 times the loader's time limit of
+// processor time; never a crash, another exception, a hang (-timeout) or memory beyond the run's
+// limit (-rss_limit_mb). Processor time, not the clock, so a loaded machine reports no false
+// slowness.
 //
 // Input: one byte choosing the file name's extension, then the file's bytes.
 #include "fuzz/fuzz_target.h"
@@ -14,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <QStringList>
+#include <ctime>
 
 namespace {
 
@@ -45,13 +48,19 @@ void fuzzOneInput(const QByteArray& input)
     if (input.isEmpty())
         return;
     const QString name = QStringLiteral("picture.") + Extensions[quint8(input[0]) % Extensions.size()];
+    const std::clock_t started = std::clock();
+    const auto checkTime = [started] {
+        FUZZ_CHECK(double(std::clock() - started) * 1000 / CLOCKS_PER_SEC <= 2.5 * MaxDecodeMilliseconds);
+    };
     try {
         // The file's last byte is the input's last one, so a read past it is caught.
         const QImage image = decodePicture(QByteArray::fromRawData(input.constData() + 1, input.size() - 1), name, name);
         FUZZ_CHECK(!image.isNull());
         FUZZ_CHECK(image.width() <= MaxPictureSide && image.height() <= MaxPictureSide);
         FUZZ_CHECK(qint64(image.width()) * image.height() <= MaxPicturePixels);
+        checkTime();
     } catch (const AppError& error) {
+        checkTime();
         FUZZ_CHECK(error.message() == pictureLoadError(name, PictureFault::Broken).message()
                    || error.message() == pictureLoadError(name, PictureFault::TooLarge).message());
     }

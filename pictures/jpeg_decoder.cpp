@@ -3,6 +3,7 @@
 #include "pictures/picture_error.h"
 #include "pictures/picture_limits.h"
 
+#include <QElapsedTimer>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
@@ -16,6 +17,8 @@ namespace {
 struct JpegSession {
     jpeg_decompress_struct info {};
     jpeg_error_mgr errors {};
+    jpeg_progress_mgr progress {};
+    QElapsedTimer clock;
     std::jmp_buf failed {};
     bool cutShort = false;
     bool tooLarge = false;
@@ -40,6 +43,19 @@ void onMessage(j_common_ptr info, int level)
         sessionOf(info)->cutShort = true;
 }
 
+// Called between the rows and scans libjpeg reads. A file of endlessly repeated scans would
+// keep it busy for minutes; past the scan limit or the time limit it counts as too large.
+void onProgress(j_common_ptr info)
+{
+    JpegSession* s = sessionOf(info);
+    const qint64 scans = s->info.input_scan_number;
+    const qint64 pixels = qint64(s->info.image_width) * s->info.image_height;
+    if (scans > MaxJpegScans || scans * pixels > MaxJpegScanPixels || s->clock.elapsed() > MaxDecodeMilliseconds) {
+        s->tooLarge = true;
+        std::longjmp(s->failed, 1);
+    }
+}
+
 // Adobe writes CMYK inverted; the others plainly.
 QRgb cmykToRgb(const JSAMPLE* p, bool inverted)
 {
@@ -58,6 +74,7 @@ bool decodeInto(JpegSession* s, const QByteArray* bytes)
     if (setjmp(s->failed))
         return false;
     jpeg_create_decompress(&s->info);
+    s->info.progress = &s->progress;  // creating clears every field but the error manager
     jpeg_mem_src(&s->info, reinterpret_cast<const unsigned char*>(bytes->constData()),
                  static_cast<unsigned long>(bytes->size()));
     if (jpeg_read_header(&s->info, TRUE) != JPEG_HEADER_OK)
@@ -102,6 +119,8 @@ QImage decodeJpeg(const QByteArray& bytes)
     session.info.client_data = &session;
     session.errors.error_exit = onError;
     session.errors.emit_message = onMessage;
+    session.progress.progress_monitor = onProgress;
+    session.clock.start();
     const bool decoded = decodeInto(&session, &bytes);
     jpeg_destroy_decompress(&session.info);
     if (session.tooLarge)

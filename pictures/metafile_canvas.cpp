@@ -67,6 +67,12 @@ double positiveSweep(double degrees)
     return sweep;
 }
 
+// How much a transform stretches lengths, on average over both axes.
+double linearScaleOf(const QTransform& transform)
+{
+    return std::sqrt(std::abs(transform.determinant()));
+}
+
 QPainterPath rectPath(const QRectF& box)
 {
     QPainterPath path;
@@ -77,7 +83,7 @@ QPainterPath rectPath(const QRectF& box)
 } // namespace
 
 MetafileCanvas::MetafileCanvas(QImage& image, const QRectF& deviceFrame, double pixelsPerMm)
-    : image_(image), frame_(deviceFrame), pixelsPerMm_(pixelsPerMm)
+    : image_(image), budget_(image.size()), frame_(deviceFrame), pixelsPerMm_(pixelsPerMm)
 {
     deviceToImage_ = QTransform::fromTranslate(-frame_.left(), -frame_.top())
         * QTransform::fromScale(image_.width() / frame_.width(), image_.height() / frame_.height());
@@ -350,7 +356,7 @@ void MetafileCanvas::selectClipPath(int mode)
 
 double MetafileCanvas::linearScale() const
 {
-    return std::sqrt(std::abs(toDevice_.determinant()));
+    return linearScaleOf(toDevice_);
 }
 
 QPen MetafileCanvas::devicePen() const
@@ -409,15 +415,21 @@ void MetafileCanvas::drawDevicePath(const QPainterPath& device, bool fill, bool 
 {
     QPainterPath path = device;
     path.setFillRule(state_.fillRule);
+    const QPainterPath onImage = deviceToImage_.map(path);
     if (fill && state_.brush.style != BrushNull) {
-        if (state_.brush.style == BrushHatched && state_.opaqueBackground)
+        if (state_.brush.style == BrushHatched && state_.opaqueBackground) {
+            budget_.chargeFill(onImage);
             painter_.fillPath(path, state_.backgroundColor);
+        }
+        budget_.chargeFill(onImage);
         painter_.fillPath(path, deviceBrush());
     }
     if (stroke) {
         const QPen pen = devicePen();
-        if (pen.style() != Qt::NoPen)
+        if (pen.style() != Qt::NoPen) {
+            budget_.chargeStroke(onImage, pen.widthF() * linearScaleOf(deviceToImage_));
             painter_.strokePath(path, pen);
+        }
     }
 }
 
@@ -654,6 +666,7 @@ void MetafileCanvas::angleArc(QPointF centre, double radius, double startDegrees
 void MetafileCanvas::setPixel(QPointF point, QColor color)
 {
     const QPointF at = deviceToImage_.map(toDevice(point));
+    budget_.chargeArea(QRectF(at, QSizeF(1, 1)));
     painter_.save();
     painter_.resetTransform();
     painter_.fillRect(QRectF(std::floor(at.x()), std::floor(at.y()), 1, 1), color);
@@ -665,6 +678,7 @@ void MetafileCanvas::setPixel(QPointF point, QColor color)
 void MetafileCanvas::patternBlt(const QRectF& rect, quint32 rop)
 {
     const QPainterPath area = toDevice_.map(rectPath(rect));
+    budget_.chargeFill(deviceToImage_.map(area));
     switch (rop) {
     case 0x00000042: painter_.fillPath(area, Qt::black); break;
     case 0x00FF0062: painter_.fillPath(area, Qt::white); break;
@@ -705,8 +719,10 @@ void MetafileCanvas::drawBitmap(const QRectF& dest, const QImage& bitmap, const 
     const QTransform sourceToLogical = QTransform::fromTranslate(-source.x(), -source.y())
         * QTransform::fromScale(dest.width() / source.width(), dest.height() / source.height())
         * QTransform::fromTranslate(dest.x(), dest.y());
+    const QTransform sourceToImage = sourceToLogical * toDevice_ * deviceToImage_;
+    budget_.chargeArea(sourceToImage.mapRect(source.normalized()));
     painter_.save();
-    painter_.setTransform(sourceToLogical * toDevice_ * deviceToImage_);
+    painter_.setTransform(sourceToImage);
     painter_.setCompositionMode(compositionFor(rop));
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.drawImage(source.topLeft(), bitmap, source.normalized());
@@ -774,8 +790,10 @@ void MetafileCanvas::textOut(QPointF reference, const QString& text, quint32 opt
     const QFont font = fontFor(pixels, std::abs(double(gdi.width)) * xScale);
     const QFontMetricsF metrics(font);
 
-    if ((options & TextOpaque) && rect.isValid())
+    if ((options & TextOpaque) && rect.isValid()) {
+        budget_.chargeFill(full.map(rectPath(rect)));
         painter_.fillPath(toDevice_.map(rectPath(rect)), state_.backgroundColor);
+    }
     painter_.save();
     if ((options & TextClipped) && rect.isValid())
         painter_.setClipPath(toDevice_.map(rectPath(rect)), Qt::IntersectClip);
@@ -799,7 +817,9 @@ void MetafileCanvas::textOut(QPointF reference, const QString& text, quint32 opt
     // Text stays upright whichever way the mapping turns the y axis.
     const double angle = qRadiansToDegrees(std::atan2(along.dy(), along.dx())) - gdi.escapement / 10.0;
     const QPointF origin = full.map(reference);
-    painter_.setTransform(QTransform::fromTranslate(origin.x(), origin.y()).rotate(angle));
+    const QTransform textToImage = QTransform::fromTranslate(origin.x(), origin.y()).rotate(angle);
+    painter_.setTransform(textToImage);
+    budget_.chargeArea(textToImage.mapRect(QRectF(x, baseline - metrics.ascent(), total, metrics.height())));
     if (state_.opaqueBackground)
         painter_.fillRect(QRectF(x, baseline - metrics.ascent(), total, metrics.height()), state_.backgroundColor);
     painter_.setPen(state_.textColor);
@@ -814,6 +834,7 @@ void MetafileCanvas::textOut(QPointF reference, const QString& text, quint32 opt
         }
         QPainterPath path;
         path.addText(at, font, run);
+        budget_.chargeFill(textToImage.map(path));
         painter_.fillPath(path, state_.textColor);
     };
     if (advances.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/gdi_objects.h"
+#include "pictures/paint_budget.h"
 
 #include <QFont>
 #include <QImage>
@@ -148,6 +149,7 @@ private:
     QFont fontFor(double pixels, double widthPixels);
 
     QImage& image_;
+    PaintBudget budget_;
     QPainter painter_;
     QRectF frame_;
     double pixelsPerMm_ = 96 / 25.4;

@@ -9,3 +9,14 @@ inline constexpr qint64 MaxPicturePixels = 40'000'000;
 
 // Throws TooLarge for a size beyond the limits and Broken for an empty or negative one.
 void checkPictureSize(qint64 width, qint64 height);
+
+// No picture may hold the window longer than this while it is decoded or drawn; one that would
+// is refused as too large.
+inline constexpr qint64 MaxDecodeMilliseconds = 1000;
+
+// A progressive JPEG needs about ten scans; libjpeg itself sets no limit, and each repeated scan
+// costs a pass over the whole picture. So both the scans and the scans times the pixels are
+// capped: at the largest picture allowed, 12 scans.
+inline constexpr int MaxJpegScans = 300;
+inline constexpr qint64 MaxJpegScanPixels = 500'000'000;
+

@@ -17,6 +17,8 @@ QImage readWithQt(const QByteArray& bytes, const char* format)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
+    // Qt's own cap (128 MB) is below ours: a bitmap we accept must not fail inside Qt.
+    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 1);
     if (!reader.canRead())
         failPicture(PictureFault::Broken);
     const QSize declared = reader.size();

@@ -4,7 +4,6 @@
 #include "common/paths.h"
 #include "modules/kind_folders.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -34,13 +33,8 @@ std::optional<QString> picturePath(const QString& programFolder, const QString& 
 {
     if (leadsElsewhere(fileName))
         return std::nullopt;
-    const QString folder = picturesFolder(programFolder, book);
-    const QString path = resolvePath(folder + fileName);
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return path;  // no such file: the loader says so
-    const QString canonicalFolder = QFileInfo(resolvePath(folder)).canonicalFilePath();
-    if (canonical != canonicalFolder && !canonical.startsWith(canonicalFolder + u'/'))
+    const QString path = resolvePath(picturesFolder(programFolder, book) + fileName);
+    if (leadsOutOfLibrary(programFolder, path))
         return std::nullopt;
     return path;
 }

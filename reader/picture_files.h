@@ -10,6 +10,5 @@ QString readPictureFileName(const QString& programFolder, const QString& book, c
 
 // The picture file a name from the index stands for, inside the module's Pictures folder. The
 // index comes with a downloaded module, so a name that is absolute, starts with a drive, has a
-// "." or ".." component, or resolves (letter case ignored, links followed) to a file outside that
-// folder gives nothing.
+// "." or ".." component, or is a link leading out of the library, gives nothing.
 std::optional<QString> picturePath(const QString& programFolder, const QString& book, const QString& fileName);

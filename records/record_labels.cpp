@@ -1,5 +1,6 @@
 #include "records/record_labels.h"
 
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 
 #include <algorithm>
@@ -21,17 +22,6 @@ QString firstLine(const QString& text)
 
 } // namespace
 
-QString trimmedControl(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start].unicode() <= 32)
-        ++start;
-    while (end > start && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(start, end - start);
-}
-
 QString storableLabel(const QString& label)
 {
     QString storable = label;
@@ -51,11 +41,11 @@ QString journalLabel(const QString& materialName, const QString& partText)
 
 QString bookmarkLabel(const QString& moduleTitle, const QString& typedName, const QString& selection)
 {
-    const QString name = typedName.isEmpty() ? trimmedControl(firstLine(selection.left(LabelTextLimit))) : typedName;
+    const QString name = typedName.isEmpty() ? trimControls(firstLine(selection.left(LabelTextLimit))).toString() : typedName;
     return storableLabel(moduleTitle + LabelSeparator + name);
 }
 
 QString bookmarkText(const QString& selection)
 {
-    return trimmedControl(firstLine(selection));
+    return trimControls(firstLine(selection)).toString();
 }

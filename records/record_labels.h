@@ -15,9 +15,6 @@ QString bookmarkLabel(const QString& moduleTitle, const QString& typedName, cons
 // The selection up to its first line break, trimmed.
 QString bookmarkText(const QString& selection);
 
-// Trimming removes characters of code 32 or below from both ends, nothing else.
-QString trimmedControl(const QString& text);
-
 // A label ends at its first "=" in the file and is compared with what the list shows, so the
 // list must show what the file can hold: "=" becomes "-", a line break or NUL a blank, and a
 // character CP1251 lacks the "?" it is written as.

@@ -1,5 +1,6 @@
 #include "search/literal_search.h"
 
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 #include "common/text_case.h"
 #include "reader/book_module.h"
@@ -14,17 +15,6 @@ const QString WordPunctuation = QStringLiteral("!\"'(),-.:;?[]");
 QString marker(int part)
 {
     return QStringLiteral("<%1>").arg(part);
-}
-
-QString trimmed(const QString& line)
-{
-    qsizetype from = 0;
-    qsizetype to = line.size();
-    while (from < to && line[from].unicode() <= 32)
-        ++from;
-    while (to > from && line[to - 1].unicode() <= 32)
-        --to;
-    return line.mid(from, to - from);
 }
 
 bool lineMatches(QString line, QString query, bool matchCase, bool wholeWords)
@@ -69,9 +59,8 @@ LiteralResults literalSearch(const QByteArray& bytes, const QString& name, const
             if (crlf < 0 && (!toEnd || line.endsWith(u'\r') || line.endsWith(u'\n')))
                 line.chop(1);
             if (lineMatches(line, query, matchCase, wholeWords)) {
-                if (results.count > 0)
-                    results.block += QLatin1String("\r\n\r\n");
-                results.block += name + u' ' + QString::number(part) + QLatin1String(" > ") + trimmed(line);
+                results.block += name + u' ' + QString::number(part) + QLatin1String(" > ")
+                                 + trimControls(line).toString() + QLatin1String("\r\n\r\n");
                 results.hits.append({part, offset, offset + line.size()});
                 ++results.count;
             }

@@ -4,6 +4,7 @@
 #include "reader/book_module.h"
 #include "reader/part_text.h"
 #include "search/anchor_scan.h"
+#include "search/result_line.h"
 #include "search/search_query.h"
 
 #include <cstring>
@@ -151,11 +152,6 @@ private:
     qsizetype length_;
 };
 
-bool isTrimmed(char c)
-{
-    return std::uint8_t(c) <= 32;
-}
-
 } // namespace
 
 QList<PartSegment> partSegments(const QByteArray& text, int parts)
@@ -184,19 +180,10 @@ MaterialResults SearchMaterial(const QByteArray& text, const QString& name, cons
         return results;
     const QByteArray nameBytes = toCp1251(name);
     for (const PartSegment& segment : partSegments(text, parts)) {
-        const QByteArray prefix = nameBytes + ' ' + QByteArray::number(segment.part) + " > ";
         SegmentSearch(text, segment, query).run([&](qsizetype lineBegin, qsizetype lineEnd, qsizetype matchBegin,
                                                     qsizetype matchEnd) {
-            qsizetype from = lineBegin;
-            qsizetype to = lineEnd;
-            while (from < to && isTrimmed(text[from]))
-                ++from;
-            while (to > from && isTrimmed(text[to - 1]))
-                --to;
-            if (results.count > 0)
-                results.block += "\r\n\r\n";
-            results.block += prefix;
-            results.block.append(text.constData() + from, to - from);
+            appendResultLine(results.block, nameBytes, segment.part,
+                             QByteArrayView(text).sliced(lineBegin, lineEnd - lineBegin));
             results.hits.append({segment.part, lineBegin, lineEnd, matchBegin, matchEnd});
             ++results.count;
         });

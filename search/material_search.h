@@ -19,7 +19,7 @@ struct SearchHit {
 
 struct MaterialResults {
     int count = 0;
-    // CP1251: "name part > line" for each found line, one empty line between two of them.
+    // The result lines of the found lines (search/result_line.h), each with its empty line.
     QByteArray block;
     QList<SearchHit> hits;
 };

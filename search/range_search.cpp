@@ -21,7 +21,6 @@ RangeResults searchRange(const QString& programFolder, const QString& book, int 
             if (found.count > 0) {
                 results.total += found.count;
                 results.text += found.block;
-                results.text += "\r\n\r\n";
                 for (const SearchHit& hit : found.hits)
                     results.places.append({material, hit});
             }

@@ -39,7 +39,7 @@ void TGlOkno::NaytiClick()
     ResultArea area = resultArea(results.text);
     OblRezPois->applyDefaultFormat();
     OblRezPois->replaceText(area.text);
-    shownResults = {state.CurrentBook, std::move(results.places), std::move(area.lines)};
+    *shownResults = {state.CurrentBook, std::move(results.places), std::move(area.lines)};
     progress.reset();
     statusPanels[1]->setText(QStringLiteral("Найд. мест: %1").arg(results.total));
     // The materials that could be read are searched all the same; the others are named after.

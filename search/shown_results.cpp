@@ -1,6 +1,7 @@
 #include "search/shown_results.h"
 
 #include "common/cp1251.h"
+#include "search/result_line.h"
 
 #include <algorithm>
 
@@ -8,19 +9,18 @@ ResultArea resultArea(const QByteArray& searchText)
 {
     ResultArea area;
     area.text = fromCp1251(searchText);
-    // A result line holds no CR LF, so every CR LF CR LF ends one; the text is compacted in place.
+    // A result line holds no CR LF, so the first empty line ends it; the text is compacted in place.
     QChar* text = area.text.data();
     const qsizetype n = area.text.size();
     qsizetype write = 0;
     qsizetype lineStart = 0;
     for (qsizetype read = 0; read < n;) {
-        if (read + 3 < n && text[read] == u'\r' && text[read + 1] == u'\n' && text[read + 2] == u'\r'
-            && text[read + 3] == u'\n') {
+        if (text[read] == u'\r' && resultLineEndsAt(area.text, read)) {
             area.lines.append({int(lineStart), int(write - lineStart)});
             text[write++] = QChar::LineSeparator;
             text[write++] = u'\n';
             lineStart = write;
-            read += 4;
+            read += ResultLineEnd.size();
         } else {
             text[write++] = text[read++];
         }

@@ -152,6 +152,7 @@ private Q_SLOTS:
     void commentaryFollowsThePart_data();
     void commentaryFollowsThePart();
     void otherTabRedisplaysWithoutJournalEntry();
+    void failedRedisplayLeavesNextBookTabWhole();
     void pageIsRefused_data();
     void pageIsRefused();
     void parallelPassagesPageIsClearedWhenCanonical();
@@ -255,6 +256,31 @@ void TestCommentariesWindow::otherTabRedisplaysWithoutJournalEntry()
     clickCommentaryTab(window, QStringLiteral("Толкования"));
     QVERIFY(window.close());
     QCOMPARE(storedValue(lib.library.fixture, "Commentaries", "Selected"), QStringLiteral("Толкования"));
+}
+
+void TestCommentariesWindow::failedRedisplayLeavesNextBookTabWhole()
+{
+    LibraryWindow lib;
+    QVERIFY(openOnGenesis(lib));
+    TGlOkno& window = lib.window;
+    const QString genesis = QStringLiteral("Books/bible/01.txt");
+    QVERIFY(QFile::remove(lib.library.fixture.filePath(genesis)));
+    lib.library.fixture.writeText(QStringLiteral("Comment/alt/40.txt"), QStringLiteral("<1>\nИное о родословии.\n<2>\n"));
+    const int journal = window.SpisZHurZapis->count();
+
+    clickCommentaryTab(window, QStringLiteral("толкования"));
+    QCOMPARE(lib.messages.texts(),
+             QStringList(QStringLiteral("Cannot open file %1.")
+                             .arg(QDir::toNativeSeparators(lib.library.fixture.filePath(genesis)))));
+    QCOMPARE(window.state.CurrentCommentary, QStringLiteral("alt"));
+
+    // The next tab is an ordinary change of place: its first part, its commentary, a journal entry.
+    openBook(window, QStringLiteral("Новый Завет"));
+    QCOMPARE(window.SpisMatKnig->currentIndex(), 0);
+    QCOMPARE(window.OblTekKnig->wholeText(), QStringLiteral("1 Родословие."));
+    QCOMPARE(commentary(window), QStringLiteral("Иное о родословии."));
+    QCOMPARE(window.SpisZHurZapis->count(), journal + 1);
+    QCOMPARE(lib.messages.texts().size(), 1);
 }
 
 void TestCommentariesWindow::pageIsRefused_data()

@@ -3,6 +3,7 @@
 #include "write_failures.h"
 
 #include "common/app_error.h"
+#include "common/text_trim.h"
 #include "common/cp1251.h"
 #include "common/file_text.h"
 #include "common/handler_guard.h"
@@ -58,6 +59,9 @@ private slots:
     void caseFolding();
     void caseInsensitiveCompare();
 
+    void trimControls_data();
+    void trimControls();
+
     void splitLines_data();
     void splitLines();
 
@@ -78,6 +82,8 @@ private slots:
     void resolvePathIgnoresCase();
     void pathsNeverClimbOut_data();
     void pathsNeverClimbOut();
+    void moduleLinksStayInTheLibrary_data();
+    void moduleLinksStayInTheLibrary();
     void programFolderEndsWithSeparator();
 
     void runGuardedShowsOneErrorBox();
@@ -373,6 +379,29 @@ void TestCommon::caseFolding()
     QCOMPARE(lowerText(input), expected);
 }
 
+void TestCommon::trimControls_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks, tabs and line breaks")
+        << QStringLiteral(" \t\r\n1 Свет\r\n\t ") << QStringLiteral("1 Свет");
+    QTest::newRow("NUL and other controls") << QStringLiteral("\x01\0a\x1f") << QStringLiteral("a");
+    QTest::newRow("inside stays") << QStringLiteral(" а \t\0 б ") << QStringLiteral("а \t\0 б");
+    QTest::newRow("nothing but blanks") << QStringLiteral(" \r\n ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    // Bytes above 127 are letters and signs of CP1251, whatever a signed char makes of them.
+    QTest::newRow("no-break space and Cyrillic at the ends")
+        << (QChar(0xA0) + QStringLiteral("ёЯ") + QChar(0xA0)) << (QChar(0xA0) + QStringLiteral("ёЯ") + QChar(0xA0));
+}
+
+void TestCommon::trimControls()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(::trimControls(QStringView(text)).toString(), expected);
+    QCOMPARE(fromCp1251(::trimControls(QByteArrayView(toCp1251(text))).toByteArray()), expected);
+}
+
 void TestCommon::caseInsensitiveCompare()
 {
     QVERIFY(equalsIgnoringCase(QString::fromUtf8("Бытие"), QString::fromUtf8("БЫТИЕ")));
@@ -665,8 +694,48 @@ void TestCommon::smallFilesHaveALimit()
     QCOMPARE(IniFile::load(path).value("Data", "Title"), QString("Big"));
 
     folder.writeBytes("big.ini", bytes + ' ');
-    QCOMPARE(errorOf([&] { readWhole(path); }), QString("Cannot open file ") + path);
+    QCOMPARE(errorOf([&] { readWhole(path); }),
+             QString("Файл %1 слишком большой: программа читает такие файлы размером не более 16777216 байт (16 МБ)").arg(path));
     QCOMPARE(IniFile::load(path).value("Data", "Title"), QString());
+}
+
+// A module may bring links; one leading out of the library must not let the program read the
+// user's other files, while links inside it and the program's own files at its top still work.
+void TestCommon::moduleLinksStayInTheLibrary_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain module file") << "Comment/mhcc/01.txt" << false;
+    QTest::newRow("link to another module") << "Comment/mhcc/02.txt" << false;
+    QTest::newRow("link out of the library") << "Comment/mhcc/03.txt" << true;
+    QTest::newRow("in a folder linked from outside") << "Comment/linked/01.txt" << true;
+    QTest::newRow("link to a missing file") << "Comment/mhcc/04.txt" << false;
+    QTest::newRow("settings linked from outside") << "Tiveran.ini" << false;
+}
+
+void TestCommon::moduleLinksStayInTheLibrary()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, refused);
+    FixtureFolder outside;
+    outside.writeText("private.txt", "личное");
+    outside.writeText("module/01.txt", "<1>\r\nчужое");
+    FixtureFolder library;
+    library.writeText("Comment/mhcc/01.txt", "<1>\r\nсвоё");
+    library.writeText("Books/kjv/01.txt", "<1>\r\nкнига");
+    QVERIFY(QFile::link(library.filePath("Books/kjv/01.txt"), library.filePath("Comment/mhcc/02.txt")));
+    QVERIFY(QFile::link(outside.filePath("private.txt"), library.filePath("Comment/mhcc/03.txt")));
+    QVERIFY(QFile::link(outside.filePath("gone.txt"), library.filePath("Comment/mhcc/04.txt")));
+    QVERIFY(QFile::link(outside.filePath("module"), library.filePath("Comment/linked")));
+    QVERIFY(QFile::link(outside.filePath("private.txt"), library.filePath("Tiveran.ini")));
+
+    const QString path = library.filePath(file);
+    QCOMPARE(leadsOutOfLibrary(library.path(), path), refused);
+    const QString previous = QDir::currentPath();
+    const ScopeExit back([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(library.path()));
+    const QString read = errorOf([&] { readCapped(path, 100); });
+    QCOMPARE(read == QString("Cannot open file ") + path, refused || file.endsWith("04.txt"));
 }
 
 void TestCommon::pathsNeverClimbOut_data()

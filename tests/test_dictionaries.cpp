@@ -2,8 +2,8 @@
 #include "write_failures.h"
 
 #include "common/cp1251.h"
-#include "common/text_case.h"
 #include "dictionaries/article_lookup.h"
+#include "dictionaries/literal_scan.h"
 #include "dictionaries/type_ahead.h"
 #include "dictionaries/word_list.h"
 
@@ -11,21 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// The search as the word box has always done it: every headword folded and cut on every
-// keystroke.
-qsizetype literalScan(const QStringList& headwords, const QString& typed)
-{
-    const QString wanted = lowerText(typed);
-    for (qsizetype i = 0; i < headwords.size(); ++i) {
-        QString word = lowerText(headwords[i]);
-        if (word.size() > wanted.size())
-            word.truncate(wanted.size());
-        if (word == wanted)
-            return i;
-    }
-    return -1;
-}
 
 QString randomWord(QRandomGenerator& random, const QString& alphabet, int maxLength)
 {

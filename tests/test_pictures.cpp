@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -317,6 +318,11 @@ private Q_SLOTS:
     void loadsByExtension();
     void brokenInputs_data();
     void brokenInputs();
+    void costlyDrawingsAreRefused_data();
+    void costlyDrawingsAreRefused();
+    void busyButOrdinaryDrawingLoads();
+    void jpegScansAreLimited();
+    void bmpUpToThePixelLimitLoads();
     void realProgramMetafiles_data();
     void realProgramMetafiles();
 };
@@ -632,6 +638,108 @@ void TestPictures::brokenInputs()
     } catch (const AppError& error) {
         QCOMPARE(error.message(), message(name, reason));
     }
+}
+
+// Small files that ask for minutes of drawing: each would freeze the window, so each is refused
+// as too large by the players' drawing budget, whatever the machine's speed.
+void TestPictures::costlyDrawingsAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    const QRect wide(0, 0, 16000, 2500);  // 40 million pixels, just inside the size limit
+
+    WmfWriter rectangles(wide, 96), patterns(wide, 96), ellipses(wide, 96), widePen(wide, 96);
+    widePen.add(0x02FA, {0, 30000, 0, 0, 0}).add(0x012D, {0});
+    for (int i = 0; i < 1000; ++i) {
+        rectangles.add(0x041B, {2500, 16000, 0, 0});
+        patterns.add(0x061D, {0x0062, 0x00FF, 2500, 16000, 0, 0});
+        ellipses.add(0x0418, {2500, 16000, 0, 0});
+        widePen.add(0x0214, {qint16(i % 2500), 0}).add(0x0213, {qint16(2500 - i % 2500), 16000});
+    }
+    QTest::newRow("wmf: 1,000 rectangles over the canvas") << "a.wmf" << rectangles.bytes();
+    QTest::newRow("wmf: 1,000 pattern fills over the canvas") << "a.wmf" << patterns.bytes();
+    QTest::newRow("wmf: 1,000 ellipses over the canvas") << "a.wmf" << ellipses.bytes();
+    QTest::newRow("wmf: 1,000 lines of a 30,000-pixel pen") << "a.wmf" << widePen.bytes();
+
+    WmfWriter polygons(wide, 96);
+    QList<qint16> zigzag {16000};
+    for (int i = 0; i < 16000; ++i)
+        zigzag << qint16(i) << qint16(i % 2 ? 2500 : 0);
+    for (int i = 0; i < 20; ++i)
+        polygons.add(0x0324, zigzag);
+    QTest::newRow("wmf: 20 polygons of 16,000 points") << "a.wmf" << polygons.bytes();
+
+    const QSize emfCanvas(15984, 2496);
+    EmfWriter emfRectangles(emfCanvas), curves(emfCanvas);
+    for (int i = 0; i < 1000; ++i)
+        emfRectangles.add(43, ints({0, 0, 15984, 2496}));
+    QByteArray curvePoints = shorts({0, 0});
+    for (int i = 0; i < 1000; ++i)
+        curvePoints += shorts({15984, 0, 0, 2496, 15984, 2496});
+    for (int i = 0; i < 100; ++i)
+        curves.add(85, ints({0, 0, 15984, 2496, 3001}) + curvePoints);
+    QTest::newRow("emf: 1,000 rectangles over the canvas") << "a.emf" << emfRectangles.bytes();
+    QTest::newRow("emf: 100 records of 1,000 Beziers across the canvas") << "a.emf" << curves.bytes();
+}
+
+void TestPictures::costlyDrawingsAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        decode(bytes, name);
+        QFAIL("the drawing was played to its end");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(), message(name, QStringLiteral("рисунок слишком велик")));
+    }
+    qInfo("refused after %lld ms", clock.elapsed());
+}
+
+// A large picture with many full fills is still far inside the budget.
+void TestPictures::busyButOrdinaryDrawingLoads()
+{
+    WmfWriter busy(QRect(0, 0, 4000, 3000), 96);
+    for (int i = 0; i < 20; ++i)
+        busy.add(0x041B, {3000, 4000, 0, 0}).add(0x0418, {3000, 4000, 0, 0});
+    QCOMPARE(decode(busy.bytes(), QStringLiteral("busy.wmf")).size(), QSize(4000, 3000));
+}
+
+// libjpeg reads any number of scans, each a pass over the whole picture; a file that repeats
+// its last scan a thousand times is refused, the same picture with its own scans loads.
+void TestPictures::jpegScansAreLimited()
+{
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(stripes(QSize(1500, 1500))));
+    QCOMPARE(decode(progressive, QStringLiteral("p.jpg")).size(), QSize(1500, 1500));
+
+    const qsizetype lastScan = progressive.lastIndexOf("\xff\xda");
+    const qsizetype end = progressive.lastIndexOf("\xff\xd9");
+    QVERIFY(lastScan > 0 && end > lastScan);
+    const QByteArray repeated = progressive.left(end) + progressive.mid(lastScan, end - lastScan).repeated(1000)
+        + progressive.mid(end);
+    try {
+        decode(repeated, QStringLiteral("r.jpg"));
+        QFAIL("every repeated scan was read");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(), message(QStringLiteral("r.jpg"), QStringLiteral("рисунок слишком велик")));
+    }
+}
+
+// Qt's reader has an allocation limit of its own, lower than ours; a bitmap within our limit
+// must not be called broken because of it.
+void TestPictures::bmpUpToThePixelLimitLoads()
+{
+    QImage big(7000, 5000, QImage::Format_RGB888);
+    big.fill(qRgb(10, 200, 30));
+    const QImage image = decode(encoded(big, "bmp"), QStringLiteral("big.bmp"));
+    QCOMPARE(image.size(), QSize(7000, 5000));
+    QCOMPARE(pixelAt(image, QPoint(6999, 4999)), qRgb(10, 200, 30));
 }
 
 void TestPictures::realProgramMetafiles_data()

@@ -5,12 +5,13 @@
 #include "app/main_window.h"
 #include "common/handler_guard.h"
 #include "reader/picture_files.h"
-#include "reader/picture_viewer.h"
+#include "reader/picture_placement.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -41,7 +43,7 @@ QString genesis()
 {
     QString text = QStringLiteral(
         "<1>\n1 В начале [!Карта!] земли\n2 Второй стих [!Широкая!] и [!Нет!] [!Пропал!] [!Текст!] "
-        "[!Битый!] [!Наружу!] [!Корень!] [!Диск!] [!Ссылка!] [!Регистр!]\n3 Третий\n<2>\n");
+        "[!Битый!] [!Наружу!] [!Корень!] [!Диск!] [!Ссылка!] [!Чужой!] [!Регистр!]\n3 Третий\n<2>\n");
     for (int verse = 1; verse <= 8; ++verse)
         text += QStringLiteral("%1 стих\n").arg(verse);
     return text + QStringLiteral("9 и 10 к ") + filler() + QStringLiteral("11 л\n");
@@ -81,17 +83,24 @@ public:
         fixture.writeBytes(pictures + QStringLiteral("broken.bmp"), QByteArray("BM this is no bitmap at all"));
         fixture.writeBytes(QStringLiteral("Books/secret.bmp"), bmp(QSize(10, 10), Qt::black));
         QFile::link(fixture.filePath(QStringLiteral("Books/secret.bmp")), fixture.filePath(pictures + QStringLiteral("link.bmp")));
+        const QString stranger = QDir(elsewhere.path()).filePath(QStringLiteral("private.bmp"));
+        QFile file(stranger);
+        file.open(QIODevice::WriteOnly);
+        file.write(bmp(QSize(10, 10), Qt::black));
+        file.close();
+        QFile::link(stranger, fixture.filePath(pictures + QStringLiteral("stranger.bmp")));
     }
 
     QString index() const
     {
         return QStringLiteral("[Data]\nКарта=map.bmp\nШирокая=wide.bmp\nПропал=gone.bmp\nТекст=note.txt\n"
                               "Битый=broken.bmp\nНаружу=..\\..\\secret.bmp\nКорень=%1\nДиск=C:\\secret.bmp\n"
-                              "Ссылка=link.bmp\nРегистр=SUB\\MAP.BMP\n")
+                              "Ссылка=link.bmp\nЧужой=stranger.bmp\nРегистр=SUB\\MAP.BMP\n")
             .arg(fixture.filePath(QStringLiteral("Books/secret.bmp")));
     }
 
     FixtureFolder fixture;
+    QTemporaryDir elsewhere;  // a folder of the user's, outside the library
 };
 
 // The window of the library, shown, with chapter 1 of Genesis on screen.
@@ -398,7 +407,7 @@ void TestReaderPointerWindow::pictureFailures_data()
     QTest::newRow("broken file") << "Битый" << loadMessage("broken.bmp", "файл повреждён");
     QTest::newRow("climbs out") << "Наружу" << loadMessage("..\\..\\secret.bmp", outside);
     QTest::newRow("drive letter") << "Диск" << loadMessage("C:\\secret.bmp", outside);
-    QTest::newRow("link to a file outside") << "Ссылка" << loadMessage("link.bmp", outside);
+    QTest::newRow("link out of the library") << "Чужой" << loadMessage("stranger.bmp", outside);
 }
 
 void TestReaderPointerWindow::pictureFailures()
@@ -439,7 +448,8 @@ void TestReaderPointerWindow::refusedNames_data()
     QTest::newRow("absolute") << "/etc/hostname" << true;
     QTest::newRow("root of the drive") << "\\secret.bmp" << true;
     QTest::newRow("drive letter") << "C:secret.bmp" << true;
-    QTest::newRow("link leading outside") << "link.bmp" << true;
+    QTest::newRow("link out of the library") << "stranger.bmp" << true;
+    QTest::newRow("link within the library") << "link.bmp" << false;
 }
 
 void TestReaderPointerWindow::refusedNames()

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void startupOpensFirstPartOfMaterialZero();
     void materialChangeMovesOpenNode();
     void treeDoubleClickKeepsSelectionPartListMovesIt();
+    void failedTreeDoubleClickLeavesTheTreeFollowing();
     void enterAndRightArrowOpenNodes();
     void nonCanonicalModuleOnCommentaryOrParallelPage_data();
     void nonCanonicalModuleOnCommentaryOrParallelPage();
@@ -222,6 +223,24 @@ void TestReaderWindow::materialChangeMovesOpenNode()
     QCOMPARE(window.SpisStih->count(), 0);
     QCOMPARE(window.DrevPredKnig->currentItem(), session.node(QStringLiteral("Бытие"), QStringLiteral("1")));
     QVERIFY(session.messages.texts().isEmpty());
+}
+
+void TestReaderWindow::failedTreeDoubleClickLeavesTheTreeFollowing()
+{
+    Library library;
+    library.bible();
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    QTreeWidgetItem* genesis = session.node(QStringLiteral("Бытие"));
+    doubleClick(window.DrevPredKnig, genesis);
+    QVERIFY(QFile::remove(library.fixture.filePath(QStringLiteral("Books/bible/01.txt"))));
+
+    doubleClick(window.DrevPredKnig, genesis->child(2));
+    QCOMPARE(session.messages.texts().size(), 1);
+
+    selectMaterial(window, 0);
+    QCOMPARE(window.DrevPredKnig->currentItem(), session.node(QStringLiteral("Введение"), QStringLiteral("1")));
 }
 
 void TestReaderWindow::treeDoubleClickKeepsSelectionPartListMovesIt()

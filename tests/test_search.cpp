@@ -230,7 +230,7 @@ void TestSearch::equalsLiteralSearchOnRandomCorpus()
                              qPrintable(context + QStringLiteral(", material %1").arg(material)));
                     if (literal.count > 0) {
                         expectedTotal += literal.count;
-                        expectedText += literal.block + QLatin1String("\r\n\r\n");
+                        expectedText += literal.block;
                     }
                 }
                 const RangeResults range = searchRange(folder.path(), QStringLiteral("rnd"), 1, Materials, prepared);
@@ -340,10 +340,10 @@ void TestSearch::findsLines()
 
     const QByteArray bytes = crlf(text);
     const MaterialResults results = SearchMaterial(bytes, QStringLiteral("Бытие"), SearchQuery(query, matchCase, wholeWords), parts);
-    QStringList expected;
+    QString expected;
     for (const QString& line : found)
-        expected.append(QStringLiteral("Бытие ") + line);
-    QCOMPARE(fromCp1251(results.block), expected.join(QLatin1String("\r\n\r\n")));
+        expected += QStringLiteral("Бытие ") + line + QLatin1String("\r\n\r\n");
+    QCOMPARE(fromCp1251(results.block), expected);
     QCOMPARE(results.count, int(found.size()));
     if (!results.hits.isEmpty()) {
         const SearchHit& first = results.hits.front();

@@ -33,7 +33,8 @@ QString longChapter()
     return text;
 }
 
-// "Библия": Введение (searched never), Бытие, Исход (chapter 2 long), Левит, Числа. "Один": only
+// "Библия": Введение (searched never), Бытие, Исход (chapter 2 long), Левит, Числа (a picture
+// link before a word). "Один": only
 // material 0. "Сломанная": Исход's file is missing, Числа's file is a folder, and Левит's Parts
 // is no number (last, since opening the module stops at it).
 class Library final {
@@ -44,14 +45,14 @@ public:
         fixture.writeCompleteSettings(QSize(800, 600));
         fixture.writeBookModule(
             QStringLiteral("bible"),
-            QStringLiteral("[Data]\nTitle=Библия\nCanonicalBible=Y\n[0]\nName=Введение\nParts=1\n"
+            QStringLiteral("[Data]\nTitle=Библия\nCanonicalBible=Y\nPictures=Y\n[0]\nName=Введение\nParts=1\n"
                            "[1]\nName=Бытие\nParts=2\nNumber=01\n[2]\nName=Исход\nParts=2\nNumber=02\n"
                            "[3]\nName=Левит\nParts=1\nNumber=03\n[4]\nName=Числа\nParts=1\nNumber=04\n"),
             {{QStringLiteral("00.txt"), QStringLiteral("<1>\nО светильнике и свете.\n")},
              {QStringLiteral("01.txt"), QStringLiteral("<1>\n1 Да будет свет.\n2 И стал свет.\n<2>\n1 Светильник горел.\n")},
              {QStringLiteral("02.txt"), QStringLiteral("<1>\n1 Исход, глава 1.\n<2>\n") + longChapter()},
              {QStringLiteral("03.txt"), QStringLiteral("<1>\n1 И кто-то пришёл со светильником.\n")},
-             {QStringLiteral("04.txt"), QStringLiteral("<1>\n1 Числа.\n")}});
+             {QStringLiteral("04.txt"), QStringLiteral("<1>\n1 Вот [!рис!] лампада.\n")}});
         fixture.writeBookModule(QStringLiteral("one"),
                                 QStringLiteral("[Data]\nTitle=Один\n[0]\nName=Единственная\nParts=1\n"),
                                 {{QStringLiteral("00.txt"), QStringLiteral("<1>\nсвет\n")}});
@@ -334,12 +335,25 @@ void TestSearchWindow::resultLineLeadsBack_data()
     QTest::addColumn<QString>("material");
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("changedFile");  // rewritten after the search
+    QTest::addColumn<QString>("changedText");
 
-    QTest::newRow("double click") << "светильник" << false << 1 << false << false << "Исход" << "2" << "Светильник";
-    QTest::newRow("Enter") << "светильник" << false << 1 << true << false << "Исход" << "2" << "Светильник";
+    QTest::newRow("double click") << "светильник" << false << 1 << false << false << "Исход" << "2" << "Светильник"
+                                  << "" << "";
+    QTest::newRow("Enter") << "светильник" << false << 1 << true << false << "Исход" << "2" << "Светильник" << ""
+                           << "";
     QTest::newRow("after another book was opened")
-        << "светильник" << false << 0 << false << true << "Бытие" << "2" << "Светильник";
-    QTest::newRow("a whole word across punctuation") << "ктото" << true << 0 << false << false << "Левит" << "1" << "кто-то";
+        << "светильник" << false << 0 << false << true << "Бытие" << "2" << "Светильник" << "" << "";
+    QTest::newRow("a whole word across punctuation")
+        << "ктото" << true << 0 << false << false << "Левит" << "1" << "кто-то" << "" << "";
+    QTest::newRow("a picture link before the query")
+        << "лампада" << false << 0 << false << false << "Числа" << "1" << "лампада" << "" << "";
+    // The part is opened all the same, at its top, with nothing selected.
+    QTest::newRow("a result on the chapter-marker line")
+        << "<2>" << false << 0 << false << false << "Бытие" << "2" << "" << "" << "";
+    QTest::newRow("a file changed after the search")
+        << "светильник" << false << 0 << false << false << "Бытие" << "2" << "" << "Books/bible/01.txt"
+        << "<1>\n1 Да будет свет.\n<2>\n1 Во тьме.\n2 Светильник горел.\n3 Конец главы.\n";
 }
 
 void TestSearchWindow::resultLineLeadsBack()
@@ -352,12 +366,16 @@ void TestSearchWindow::resultLineLeadsBack()
     QFETCH(QString, material);
     QFETCH(QString, part);
     QFETCH(QString, selected);
+    QFETCH(QString, changedFile);
+    QFETCH(QString, changedText);
     SearchWindow session;
     QVERIFY(session.open());
     TGlOkno& window = session.window;
     openBook(window, QStringLiteral("Библия"));
     search(window, query, wholeWords);
     const QString results = window.OblRezPois->toPlainText();
+    if (!changedFile.isEmpty())
+        session.library.fixture.writeText(changedFile, changedText);
     if (fromOtherBook)
         openBook(window, QStringLiteral("Один"));
     const QStringList journal = entries(window.SpisZHurZapis);

@@ -49,10 +49,12 @@ void MultiRowTabStrip::addTab(const QString& caption)
     else
         updateRowCount();
     update();
+    announceTabAdded(this, count() - 1);
 }
 
 void MultiRowTabStrip::clear()
 {
+    announceTabsRemoving(this);
     captions_.clear();
     places_.clear();
     select(-1);

@@ -4,8 +4,8 @@
 #include "app/main_window.h"
 #include "app/text_format.h"
 #include "common/ini_file.h"
-#include "common/scope_exit.h"
 #include "common/strict_int.h"
+#include "reader/place_opening.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
@@ -122,13 +122,8 @@ void TOknoNas::OKClick()
     if (window.PerSlov->count() > 0)
         window.SpisSlovDblClick();
     ApplyTextFormat(window.OblTekKnig, workingCopy_[1]);
-    if (window.PerKnig->count() > 0) {
-        window.state.JumpPending = true;
-        // The display clears the flag where it skips the journal entry; a display that ends
-        // earlier, by an error or with nothing to show, must not leave it set.
-        const ScopeExit clearJump([&window] { window.state.JumpPending = false; });
-        window.SpisCHasMatChange();
-    }
+    if (window.PerKnig->count() > 0)
+        PlaceOpening(window, OpeningKind::Unrecorded).showPart();
     ApplyTextFormat(window.OblKom, workingCopy_[2]);
     accept();
 }

@@ -3,10 +3,11 @@
 
 #include "common/cp1251.h"
 #include "common/ini_file.h"
-#include "common/scope_exit.h"
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/part_text.h"
+#include "reader/place_opening.h"
+#include "search/result_line.h"
 #include "search/shown_results.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -29,15 +30,6 @@ struct LineOnScreen {
     QString matched;
 };
 
-QString trimmedLine(const QByteArray& text, qsizetype from, qsizetype to)
-{
-    while (from < to && std::uint8_t(text[from]) <= 32)
-        ++from;
-    while (to > from && std::uint8_t(text[to - 1]) <= 32)
-        --to;
-    return fromCp1251(text.mid(from, to - from));
-}
-
 // The part on screen is cut from the file after its marker's line, so the found line is counted
 // from there. None for the marker's own line, which is not shown, and for a file that changed
 // since the search.
@@ -49,7 +41,7 @@ std::optional<LineOnScreen> findLineAgain(const QString& path, const QString& la
     const qsizetype markerAt = MarkerIndex(text).firstOffset(marker);
     const qsizetype partStart = markerAt + marker.size() + LineBreak;
     if (markerAt < 0 || hit.lineBegin < partStart || hit.lineEnd > text.size()
-        || !resultLine.endsWith(trimmedLine(text, hit.lineBegin, hit.lineEnd)))
+        || !resultLineShows(resultLine, QByteArrayView(text).sliced(hit.lineBegin, hit.lineEnd - hit.lineBegin)))
         return std::nullopt;
     return LineOnScreen{lineBreaksBetween(text, partStart, hit.lineBegin), int(hit.matchBegin - hit.lineBegin),
                         fromCp1251(text.mid(hit.matchBegin, hit.matchEnd - hit.matchBegin))};
@@ -59,12 +51,12 @@ std::optional<LineOnScreen> findLineAgain(const QString& path, const QString& la
 
 void TGlOkno::openSearchResult()
 {
-    const int index = shownResults.placeAt(OblRezPois->textCursor().position());
+    const int index = shownResults->placeAt(OblRezPois->textCursor().position());
     if (index < 0)
         return;
-    const FoundPlace place = shownResults.places[index];
-    const ResultLine shown = shownResults.lines[index];
-    const QString book = shownResults.book;
+    const FoundPlace place = shownResults->places[index];
+    const ResultLine shown = shownResults->lines[index];
+    const QString book = shownResults->book;
     const int tab = int(folderListNames(state.BookFolders).indexOf(book));
     if (tab < 0)
         return;
@@ -75,21 +67,13 @@ void TGlOkno::openSearchResult()
     if (section.name.isEmpty() || !partLabels(section).contains(label))
         return;
 
-    {
-        state.JumpPending = true;
-        const ScopeExit clearJump([this] { state.JumpPending = false; });
-        if (state.CurrentBook != book) {
-            PerKnig->setCurrentIndex(tab);
-            PerKnigChange();
-        }
-        if (place.material >= SpisMatKnig->count())
-            return;
-        SpisMatKnig->setCurrentIndex(place.material);
-        SpisMatKnigChange();
-    }
-    // Like every other jump, the chapter display records it in the journal.
-    SpisCHasMat->setCurrentIndex(SpisCHasMat->findText(label));
-    SpisCHasMatChange();
+    PlaceOpening opening(*this, OpeningKind::Recorded);
+    if (state.CurrentBook != book)
+        opening.openBook(tab);
+    if (place.material >= SpisMatKnig->count())
+        return;
+    opening.openMaterial(place.material);
+    opening.openPart(SpisCHasMat->findText(label));
 
     const QString resultLine = OblRezPois->document()->toRawText().mid(shown.start, shown.length);
     const std::optional<LineOnScreen> found =

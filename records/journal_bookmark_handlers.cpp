@@ -3,10 +3,10 @@
 #include "app/main_window.h"
 
 #include "common/messages.h"
-#include "common/scope_exit.h"
 #include "ui/list_scroll_extent.h"
 #include "records/record_file.h"
 #include "records/record_labels.h"
+#include "reader/place_opening.h"
 #include "ui/list_lookup.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -44,23 +44,20 @@ int firstEntry(const QComboBox* list)
     return list->count() > 0 ? 0 : -1;
 }
 
-// Opens a stored place step by step; the caller's flag keeps each change from choosing a first
-// entry of its own. False, with nothing changed, when no book tab carries the module's title.
-bool openRecordPlace(TGlOkno& window, const RecordPlace& place)
+// False, with nothing changed, when no book tab carries the module's title.
+bool openRecordPlace(TGlOkno& window, OpeningKind kind, const RecordPlace& place)
 {
     const int tab = window.PerKnig->indexOfCaption(place.moduleTitle);
     if (tab < 0)
         return false;
-    window.PerKnig->setCurrentIndex(tab);
-    window.PerKnigChange();
+    PlaceOpening opening(window, kind);
+    opening.openBook(tab);
     // A material or part that is gone gives way to the first part of the module or material, so
     // the lists never end up with nothing selected under a module that did change.
     const int material = findEntryIgnoringCase(window.SpisMatKnig, place.materialName);
-    window.SpisMatKnig->setCurrentIndex(material >= 0 ? material : firstEntry(window.SpisMatKnig));
-    window.SpisMatKnigChange();
+    opening.openMaterial(material >= 0 ? material : firstEntry(window.SpisMatKnig));
     const int part = material >= 0 ? findEntryIgnoringCase(window.SpisCHasMat, place.partText) : -1;
-    window.SpisCHasMat->setCurrentIndex(part >= 0 ? part : firstEntry(window.SpisCHasMat));
-    window.SpisCHasMatChange();
+    opening.openPart(part >= 0 ? part : firstEntry(window.SpisCHasMat));
     return true;
 }
 
@@ -95,14 +92,10 @@ void TGlOkno::SpisZHurZapisDblClick()
     const int row = selectedRow(SpisZHurZapis);
     if (row < 0)
         return;
-    // The chapter display consumes the flag; a return that stops short of it must not leave it
-    // set for the next part the user opens.
-    state.JumpPending = true;
-    const ScopeExit clearJump([this] { state.JumpPending = false; });
     const std::optional<RecordPlace> place =
         FindRecordPlace(journalFile(*this), SpisZHurZapis->item(row)->text(), RecordKind::Journal);
     if (place)
-        openRecordPlace(*this, *place);
+        openRecordPlace(*this, OpeningKind::Unrecorded, *place);
 }
 
 void TGlOkno::SpisZHurZapisKeyDown(int key)
@@ -146,11 +139,9 @@ void TGlOkno::SpisZakDblClick()
     const int row = selectedRow(SpisZak);
     if (row < 0)
         return;
-    state.BookmarkJump = true;
-    const ScopeExit clearJump([this] { state.BookmarkJump = false; });
     const std::optional<RecordPlace> place =
         FindRecordPlace(bookmarkFile(*this), SpisZak->item(row)->text(), RecordKind::Bookmarks);
-    if (place && openRecordPlace(*this, *place))
+    if (place && openRecordPlace(*this, OpeningKind::Bookmark, *place))
         showBookmarkText(OblTekKnig, place->bookmarkText);
 }
 

@@ -3,9 +3,9 @@
 
 #include "common/ini_file.h"
 #include "common/messages.h"
-#include "common/scope_exit.h"
 #include "parallel/references.h"
 #include "reader/book_module.h"
+#include "reader/place_opening.h"
 #include "ui/list_lookup.h"
 
 #include <QComboBox>
@@ -42,19 +42,10 @@ void TGlOkno::SpisParMestDblClick()
         if (!partLabels(section).contains(*target.chapter))
             return;
 
-        {
-            state.JumpPending = true;
-            const ScopeExit clearJump([this] { state.JumpPending = false; });
-            SpisMatKnig->setCurrentIndex(material);
-            SpisMatKnigChange();
-        }
-        SpisCHasMat->setCurrentIndex(findEntryIgnoringCase(SpisCHasMat, *target.chapter));
-        SpisCHasMatChange();
-
-        state.ParallelJump = true;
-        const ScopeExit clearParallel([this] { state.ParallelJump = false; });
-        SpisStih->setCurrentIndex(findEntryIgnoringCase(SpisStih, target.verse));
-        SpisStihChange();
+        PlaceOpening opening(*this, OpeningKind::Recorded);
+        opening.openMaterial(material);
+        opening.openPart(findEntryIgnoringCase(SpisCHasMat, *target.chapter));
+        opening.openVerse(target.verse);
         return;
     }
 }

@@ -9,6 +9,7 @@
 #include "common/scope_exit.h"
 #include "modules/kind_folders.h"
 #include "reader/book_module.h"
+#include "reader/place_opening.h"
 #include "ui/rich_text_view.h"
 
 #include <QComboBox>
@@ -19,8 +20,7 @@ void TGlOkno::PerKomChange()
     if (!folder)
         return;
     state.CurrentCommentary = *folder;
-    state.JumpPending = true;
-    SpisCHasMatChange();
+    PlaceOpening(*this, OpeningKind::Unrecorded).showPart();
 }
 
 void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel)

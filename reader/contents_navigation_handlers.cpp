@@ -11,6 +11,7 @@
 #include "reader/book_module.h"
 #include "reader/contents_file.h"
 #include "reader/contents_tree.h"
+#include "reader/place_opening.h"
 #include "ui/button_page_control.h"
 #include "ui/image_list.h"
 #include "ui/list_lookup.h"
@@ -147,14 +148,11 @@ void TGlOkno::DrevPredKnigDblClick()
     const QTreeWidgetItem* node = DrevPredKnig->currentItem();
     if (node == nullptr)
         return;
-    state.TreeJump = true;
-    if (node->childCount() > 0) {
-        SpisMatKnig->setCurrentIndex(findEntryIgnoringCase(SpisMatKnig, node->text(0)));
-        SpisMatKnigChange();
-    } else {
-        SpisCHasMat->setCurrentIndex(findEntryIgnoringCase(SpisCHasMat, node->text(0)));
-        SpisCHasMatChange();
-    }
+    PlaceOpening opening(*this, OpeningKind::FromTree);
+    if (node->childCount() > 0)
+        opening.openMaterial(findEntryIgnoringCase(SpisMatKnig, node->text(0)));
+    else
+        opening.openPart(findEntryIgnoringCase(SpisCHasMat, node->text(0)));
 }
 
 void TGlOkno::DrevPredKnigKeyDown(int key)
