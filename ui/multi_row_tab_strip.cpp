@@ -28,15 +28,6 @@ MultiRowTabStrip::MultiRowTabStrip(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     installTabAccessibility();
-    rowScroller_ = new QScrollBar(Qt::Vertical, this);
-    rowScroller_->setObjectName(QStringLiteral("rowScroller"));
-    rowScroller_->setFocusPolicy(Qt::NoFocus);
-    rowScroller_->hide();
-    connect(rowScroller_, &QScrollBar::valueChanged, this, [this](int row) {
-        firstShownRow_ = row;
-        setHovered(tabAt(mapFromGlobal(QCursor::pos())));
-        update();
-    });
 }
 
 void MultiRowTabStrip::addTab(const QString& caption)
@@ -129,8 +120,10 @@ int MultiRowTabStrip::firstShownRow() const
 void MultiRowTabStrip::scrollRows(int firstRow)
 {
     firstShownRow_ = qBound(0, firstRow, rows_ - shownRows_);
-    const QSignalBlocker quiet(rowScroller_);
-    rowScroller_->setValue(firstShownRow_);
+    if (rowScroller_ != nullptr) {
+        const QSignalBlocker quiet(rowScroller_);
+        rowScroller_->setValue(firstShownRow_);
+    }
     update();
 }
 
@@ -223,8 +216,21 @@ void MultiRowTabStrip::updateRowCount()
         Q_EMIT rowCountChanged(shownRows_);
 }
 
+// Made the first time the rows do not all fit, so a strip with few tabs has no child of its own.
 void MultiRowTabStrip::updateScrollBar()
 {
+    if (rowScroller_ == nullptr) {
+        if (rows_ == shownRows_)
+            return;
+        rowScroller_ = new QScrollBar(Qt::Vertical, this);
+        rowScroller_->setObjectName(QStringLiteral("rowScroller"));
+        rowScroller_->setFocusPolicy(Qt::NoFocus);
+        connect(rowScroller_, &QScrollBar::valueChanged, this, [this](int row) {
+            firstShownRow_ = row;
+            setHovered(tabAt(mapFromGlobal(QCursor::pos())));
+            update();
+        });
+    }
     rowScroller_->setVisible(rows_ > shownRows_);
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     rowScroller_->setGeometry(width() - extent, height() - shownRows_ * TabHeight, extent, shownRows_ * TabHeight);
