@@ -79,17 +79,6 @@ void forEachLine(const Text& text, Visit visit)
     }
 }
 
-bool sameName(QStringView name, const QString& wanted)
-{
-    if (name.size() != wanted.size())
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (lowerLetter(name[i]) != lowerLetter(wanted[i]))
-            return false;
-    }
-    return true;
-}
-
 QString cutValue(QStringView value)
 {
     return value.first(qMin(value.size(), MaxValueLength)).toString();
@@ -170,8 +159,8 @@ QString iniValueIn(const QByteArray& bytes, const QString& section, const QStrin
         if (line.kind == LineKind::Section) {
             if (inSection)
                 return false;
-            inSection = sameName(line.name, section);
-        } else if (inSection && line.kind == LineKind::Key && sameName(line.name, key)) {
+            inSection = equalsIgnoringCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && equalsIgnoringCase(line.name, key)) {
             found = cutValue(line.value);
             return false;
         }
