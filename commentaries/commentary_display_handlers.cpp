@@ -32,6 +32,7 @@ void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart
         OblKom->clear();
         OblKom->applyDefaultFormat();
         OblKom->replaceText(fromCp1251(*commentary));
+        OblKom->layOutWhole();
         return;
     }
     // The first material usually lacks a commentary as well: one return per change of place,

@@ -66,6 +66,7 @@ void TGlOkno::SpisCHasMatChange()
         if (book.pictures)
             markPictureLinks(OblTekKnig);
     });
+    OblTekKnig->layOutWhole();
     OblTekKnig->setCaret(0);
     SpisStih->setCurrentIndex(0);
 
