@@ -17,6 +17,11 @@ namespace {
 AppError printingFailed(const QPrinter& printer)
 {
     const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    // The dialog of a system without printers leaves no name to report; the user is told the
+    // one way that is left.
+    if (target.isEmpty())
+        return AppError(QStringLiteral("Принтер не установлен. Можно напечатать в файл PDF: "
+                                       "выберите «Печать в файл (PDF)» в окне печати."));
     return AppError(QStringLiteral("Cannot print on %1").arg(target));
 }
 

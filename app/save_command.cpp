@@ -7,6 +7,8 @@
 #include "rtf/rtf_writer.h"
 #include "ui/rich_text_view.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace {
@@ -27,12 +29,21 @@ QByteArray rtfFile(const RichTextView& view)
     return writeRtf(styledParagraphs(*view.document(), view.palette().color(QPalette::Text)));
 }
 
+// The program folder may be the hidden per-user library; a saved chapter belongs with the
+// user's documents.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 } // namespace
 
 // Only the book view is saved, whichever view has the focus. The extension is added to the
 // name as chosen, even when the name already ends in it.
 void TGlOkno::GlMenFaylSohClick()
 {
+    DialSoh.setStartFolder(documentsFolder());
     if (!DialSoh.execute(this))
         return;
     const SaveChoice& choice = DialSoh.current();

@@ -5,17 +5,43 @@
 
 #include "app/options/options_dialog.h"
 #include "app/program_folder.h"
+#include "common/app_error.h"
 #include "common/messages.h"
 #include "common/paths.h"
 #include "ui/rich_text_view.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QUrl>
 
 namespace {
-const QString WebPage = QStringLiteral("https://tiveran.example.org/");
+
+// The project has no site of its own: its page is installed with the program, beside the sample
+// library (and copied to the same place in the build tree).
+const QString WebPageFromBinary = QStringLiteral("../share/tiveran/web-page.html");
+
+QString installedWebPage()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + WebPageFromBinary);
 }
+
+// The page is opened by the desktop's browser; where there is none, or no file to open, the user
+// is told instead of nothing happening.
+void openInBrowser(const QString& path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile())
+        throw AppError::cannotOpen(shown);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        throw AppError(QStringLiteral("Не удалось открыть страницу %1: в системе не найдена программа "
+                                      "для просмотра веб-страниц. Установите пакет xdg-utils и браузер")
+                           .arg(shown));
+}
+
+} // namespace
 
 void TGlOkno::PanInsSohClick()
 {
@@ -43,15 +69,16 @@ void TGlOkno::GlMenSerNasClick()
         OknoNas->exec();
 }
 
-// A missing help file or a failing shell is not reported, whatever the desktop shows itself.
 void TGlOkno::GlMenSpravSisClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(resolvePath(state.ProgramFolder + QStringLiteral("Tiveran.htm"))));
+    const QString help = state.ProgramFolder + QStringLiteral("Tiveran.htm");
+    const QString resolved = resolvePath(help);
+    openInBrowser(resolved.isEmpty() ? help : resolved);
 }
 
 void TGlOkno::GlMenSpravWebClick()
 {
-    QDesktopServices::openUrl(QUrl(WebPage));
+    openInBrowser(installedWebPage());
 }
 
 void TGlOkno::GlMenSpravOProgClick()

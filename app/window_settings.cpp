@@ -7,9 +7,11 @@
 #include "common/file_text.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/scope_exit.h"
 #include "common/strict_int.h"
 #include "reader/contents_file.h"
 #include "records/record_file.h"
+#include "ui/frame_margins.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
@@ -112,6 +114,20 @@ void centreOnDesktop(QWidget* window)
     window->move(origin.left, origin.top);
 }
 
+// The four stored values are the outer rectangle. Until the window manager has framed the
+// window, the frame measures nothing, so the rectangle is applied once more when it is known;
+// the minimum size is an outer one too.
+void keepOuterRectangle(QWidget* window, const QRect& outer)
+{
+    whenFrameKnown(window, [window, outer](QMargins frame) {
+        if (window->isMaximized() || frame.isNull())
+            return;
+        window->setMinimumSize(clientSizeWithin(QSize(MinimumWindowWidth, MinimumWindowHeight), frame));
+        window->resize(clientSizeWithin(outer.size(), frame));
+        window->move(outer.topLeft());
+    });
+}
+
 QString number(int value)
 {
     return QString::number(value);
@@ -131,10 +147,14 @@ void TGlOkno::FormCreate()
     // The restored size of a maximized window stays the initial one.
     if (stored.state == SettingsKey::Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-    else if (stored.position != SettingsKey::DesktopCenter)
-        applyInstalledPlacement(this, stored);
-    else
-        centreOnDesktop(this);
+    else {
+        // Whatever a bad stored value leaves applied is kept in the same way.
+        const ScopeExit keep([this] { keepOuterRectangle(this, frameGeometry()); });
+        if (stored.position != SettingsKey::DesktopCenter)
+            applyInstalledPlacement(this, stored);
+        else
+            centreOnDesktop(this);
+    }
 
     LevPan->setVisible(isYes(stored.leftVisible));
 

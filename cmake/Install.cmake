@@ -28,15 +28,26 @@ endforeach()
 
 # Debian installs manual pages compressed.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(tiveran_man ${PROJECT_BINARY_DIR}/man/tiveran.1)
-add_custom_command(OUTPUT ${tiveran_man}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/tiveran.1 ${tiveran_man}
-  COMMAND ${GZIP_PROGRAM} -9 -n -f ${tiveran_man}
-  DEPENDS ${PROJECT_SOURCE_DIR}/resources/tiveran.1
-  VERBATIM)
-install(FILES ${tiveran_man}.gz DESTINATION share/man/man1)
+set(tiveran_man_pages)
+foreach(page IN ITEMS tiveran tiveran-import)
+  set(man ${PROJECT_BINARY_DIR}/man/${page}.1)
+  add_custom_command(OUTPUT ${man}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/resources/${page}.1 ${man}
+    COMMAND ${GZIP_PROGRAM} -9 -n -f ${man}
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/${page}.1
+    VERBATIM)
+  list(APPEND tiveran_man_pages ${man}.gz)
+  install(FILES ${man}.gz DESTINATION share/man/man1)
+endforeach()
 
-add_custom_target(tiveran_installed_files ALL DEPENDS ${tiveran_icon_pngs} ${tiveran_man}.gz)
+# The program's web page lies beside the sample library, ../share/tiveran from the binary
+# (app/window_commands.cpp); the build tree gets the same layout, so a program run from it finds
+# the page too.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/web-page.html DESTINATION share/tiveran)
+configure_file(${PROJECT_SOURCE_DIR}/resources/web-page.html ${PROJECT_BINARY_DIR}/share/tiveran/web-page.html
+               COPYONLY)
+
+add_custom_target(tiveran_installed_files ALL DEPENDS ${tiveran_icon_pngs} ${tiveran_man_pages})
 
 # Installing and packing take the tree as it was built, so packing after the test build does
 # not build every test again.
@@ -55,11 +66,12 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "A sample library is copied to ~/.local/share/tiveran at the first start.")
 string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tiveran.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The icons are SVG, drawn by Qt's SVG plugins, which no binary of ours links; Qt's dialogs
 # speak Russian with Qt's translations, which are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+# Help and the web page open in the desktop's browser through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

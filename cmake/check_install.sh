@@ -32,6 +32,8 @@ for size in 16 22 24 32 48 64 128 256; do
   [[ $(file "$png") == *"PNG image data, $size x $size,"* ]] || fail "bad icon $png"
 done
 gzip -t "$share/man/man1/tiveran.1.gz"
+gzip -t "$share/man/man1/tiveran-import.1.gz"
+grep -q 'GPL-2.0-or-later' "$share/tiveran/web-page.html" || fail "no web page in share/tiveran"
 
 # Started outside any library, the installed program copies its sample to the user's data
 # folder before it shows the window.
@@ -60,6 +62,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for package in libqt6core6 libqt6widgets6 libqt6svg6 qt6-translations-l10n libsword; do
   [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
+[[ $(dpkg-deb --field "$deb" Recommends) == *xdg-utils* ]] || fail "the package does not recommend xdg-utils"
 contents=$(dpkg-deb --contents "$deb")
 [[ $contents == *" ./usr/bin/tiveran"$'\n'* ]] || fail "no /usr/bin/tiveran in the package"
 [[ $contents == *" ./usr/bin/tiveran-import"$'\n'* ]] || fail "no /usr/bin/tiveran-import in the package"

@@ -4,12 +4,17 @@
 #include "common/cp1251.h"
 #include "common/paths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +58,24 @@ void cutAtNul(QByteArray& text)
     const qsizetype nul = text.indexOf('\0');
     if (nul >= 0)
         text.truncate(nul);
+}
+
+// A link is written through, as the file it names, so the link itself stays.
+QString writtenFile(const QString& resolved)
+{
+    const QFileInfo info(resolved);
+    return info.isSymLink() ? info.symLinkTarget() : resolved;
+}
+
+// A replaced file keeps its permissions; a new one gets those any new file of the user gets.
+mode_t modeFor(const QString& target)
+{
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
@@ -114,14 +137,21 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
     const QString resolved = resolvePath(path);
     if (resolved.isEmpty())
         throw AppError::cannotCreate(shownPath(path));
-    QSaveFile file(resolved);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString target = writtenFile(resolved);
+    const QFileInfo info(target);
+    if (info.isDir())
         throw AppError::cannotCreate(shownPath(resolved));
-    // Without a commit the temporary file is discarded and the old file stays as it was. The
-    // explicit flush matters: a commit renames the temporary file even when its buffered tail
-    // could not be written.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    QTemporaryFile file(info.absolutePath() + u'/' + temporaryNameTemplate(info.fileName()));
+    if (!file.open())
+        throw AppError::cannotCreate(shownPath(resolved));
+    // Until the rename the temporary file is removed on any failure and the old file stays as
+    // it was. The flush and sync come first: a rename must never publish a tail that was lost.
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fchmod(file.handle(), modeFor(target)) != 0
+        || ::fsync(file.handle()) != 0)
         throw AppError::unableToWrite(shownPath(resolved));
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        throw AppError::unableToWrite(shownPath(resolved));
+    file.setAutoRemove(false);
 }
 
 void writeLinesAtomically(const QString& path, const QStringList& lines)
@@ -138,16 +168,42 @@ void writeLinesAtomically(const QString& path, const QStringList& lines)
     writeFileAtomically(path, toCp1251(text));
 }
 
+QString temporaryNameTemplate(const QString& name)
+{
+    return u'.' + name + QStringLiteral(".tiveran-XXXXXX");
+}
+
+QString temporaryOwner(const QString& entry)
+{
+    static const QRegularExpression temporary(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\.(.+)\\.tiveran-[A-Za-z0-9]{6}")));
+    return temporary.match(entry).captured(1);
+}
+
+bool hasSettled(const QFileInfo& entry)
+{
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-SettleSeconds);
+    if (entry.lastModified().toUTC() >= settled)
+        return false;
+    if (!entry.isDir() || entry.isSymLink())
+        return true;
+    QDirIterator inside(entry.filePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+    while (inside.hasNext()) {
+        if (inside.nextFileInfo().lastModified().toUTC() >= settled)
+            return false;
+    }
+    return true;
+}
+
 void removeStaleTemporaries(const QString& folder, const QStringList& names)
 {
     const QDir dir(resolvePath(folder));
-    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
     for (const QString& name : names) {
-        const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-            QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-        const QFileInfoList candidates = dir.entryInfoList({name + QStringLiteral(".??????")}, QDir::Files);
+        const QFileInfoList candidates =
+            dir.entryInfoList({u'.' + name + QStringLiteral(".tiveran-??????")}, QDir::Files | QDir::Hidden);
         for (const QFileInfo& entry : candidates) {
-            if (temporary.match(entry.fileName()).hasMatch() && entry.lastModified().toUTC() < settled)
+            if (temporaryOwner(entry.fileName()) == name && hasSettled(entry))
                 QFile::remove(entry.filePath());
         }
     }

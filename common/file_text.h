@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileInfo;
+
 struct CappedFile {
     QByteArray text;  // at most the cap, cut before the first NUL byte
     qint64 size = 0;  // the whole file's size in bytes
@@ -31,13 +33,24 @@ QByteArray readForRewrite(const QString& path);
 // Lines end at CR LF, CR or LF; a break at the very end adds no empty line.
 QStringList splitLines(const QString& text);
 
-// Replaces the file whole through a temporary file in the same folder; on failure the old
-// file stays and AppError "Cannot create file %s" or "Unable to write to %s" is thrown.
+// Replaces the file whole through a temporary file in the same folder, named by
+// temporaryNameTemplate; on failure the old file stays and AppError "Cannot create file %s" or
+// "Unable to write to %s" is thrown.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
-// A write cut short by a kill leaves its temporary file ("<name>.XXXXXX") beside the file for
-// ever. Those of the named files in `folder` that are older than a minute (so that no write in
-// progress loses its file) are removed.
+// ".<name>.tiveran-XXXXXX": a name that only our writers make, so that cleaning up after a write
+// cut short can never take a user's own file ("Bkmarks.rec.backup" and the like).
+QString temporaryNameTemplate(const QString& name);
+// The name a temporary of ours stands for ("Bkmarks.rec"), or an empty text for any other name.
+QString temporaryOwner(const QString& entry);
+
+// What a write or an import in progress is changing is younger than this.
+inline constexpr int SettleSeconds = 60;
+// Unchanged for SettleSeconds: a file, or a folder with everything in it.
+bool hasSettled(const QFileInfo& entry);
+
+// A write cut short by a kill leaves its temporary file beside the file for ever. Those of the
+// named files in `folder` that have settled are removed.
 void removeStaleTemporaries(const QString& folder, const QStringList& names);
 
 // CP1251 text with CR LF after every line, the last included.

@@ -1,6 +1,7 @@
 #include "import/module_install.h"
 
 #include "common/app_error.h"
+#include "common/file_text.h"
 #include "common/paths.h"
 #include "common/text_case.h"
 
@@ -47,6 +48,18 @@ QString existingModuleFolder(const QString& programFolder, const ModuleTarget& t
     return {};
 }
 
+// A killed import leaves its staging folder behind for ever; only names our installer makes are
+// taken, and only once nothing in them has changed for a while.
+void removeStaleStaging(const QString& kind)
+{
+    const QFileInfoList entries =
+        QDir(kind).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (isValidFolderName(temporaryOwner(entry.fileName())) && hasSettled(entry))
+            QDir(entry.filePath()).removeRecursively();
+    }
+}
+
 } // namespace
 
 QString shownTarget(const ModuleTarget& target)
@@ -90,7 +103,8 @@ QString stagingFolderTemplate(const QString& programFolder, const ModuleTarget& 
     const QString kind = kindFolderPath(programFolder, target.kindFolder);
     if (!QDir().mkpath(kind))
         throw AppError(QStringLiteral("cannot create the folder %1").arg(shown(kind)));
-    return withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-XXXXXX");
+    removeStaleStaging(kind);
+    return withSlash(kind) + temporaryNameTemplate(target.folderName);
 }
 
 void installModule(const QString& programFolder, const ModuleTarget& target, bool replace,

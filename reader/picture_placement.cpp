@@ -2,6 +2,7 @@
 #include "reader/picture_placement.h"
 
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 
 namespace {
@@ -35,4 +36,12 @@ void anchorCloseButton(QScrollArea* viewer, QWidget* button)
     button->move(visible.right() + 1 - CloseButtonRight - button->width(),
                  visible.bottom() + 1 - CloseButtonBottom - button->height());
     button->raise();
+}
+
+// The scrolled area shrinks with the picture, or the last picture's scroll bars stay.
+void emptyViewer(QScrollArea* viewer, QLabel* image)
+{
+    image->setPixmap(QPixmap());
+    image->setGeometry(0, 0, 1, 1);
+    viewer->widget()->resize(1, 1);
 }

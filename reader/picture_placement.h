@@ -15,6 +15,9 @@ QPoint centredPicturePosition(QSize viewer, QSize picture, QPoint current);
 // Moves the image by that rule and lets the viewer scroll over all of it.
 void centrePicture(QScrollArea* viewer, QLabel* image);
 
+// No picture, and nothing to scroll.
+void emptyViewer(QScrollArea* viewer, QLabel* image);
+
 // Keeps the close button 12 pixels from the right and 11 from the bottom of the viewer's visible
 // area, whatever its size.
 void anchorCloseButton(QScrollArea* viewer, QWidget* button);

@@ -17,8 +17,7 @@ void TGlOkno::ZakIzobClick()
 {
     OblProkIzob->hide();
     OblTekKnig->show();
-    OblPokIzob->setPixmap(QPixmap());
-    OblPokIzob->setGeometry(0, 0, 1, 1);
+    emptyViewer(OblProkIzob, OblPokIzob);
 }
 
 // Any new text brings the text view back from a picture.

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -97,6 +98,14 @@ void placeCaretWithoutScrolling(RichTextView* view, int position)
     view->verticalScrollBar()->setValue(vertical);
 }
 
+// The verse is brought to the top of the text as it wraps beside the panel, not as it wrapped
+// across the wider view: the splitters lay out now instead of on their next event.
+void showLeftPanelNow(TGlOkno* window)
+{
+    window->LevPan->show();
+    window->mainSplitter->refresh();
+}
+
 } // namespace
 
 void TGlOkno::OblTekKnigMouseMove(Qt::MouseButtons buttons, QPoint position)
@@ -128,7 +137,7 @@ void TGlOkno::OblTekKnigMouseDown(Qt::MouseButton button, QPoint)
                 continue;
             OblTekKnig->selectRange(line.start + at, int(digits.size()));
             if (LevPan->isHidden())
-                LevPan->show();
+                showLeftPanelNow(this);
             if (SlovPoiskKomParMes->currentIndex() != ParallelPassagesPage)
                 SlovPoiskKomParMes->setCurrentIndex(ParallelPassagesPage);
             SpisStih->setCurrentIndex(SpisStih->findText(digits, Qt::MatchExactly));

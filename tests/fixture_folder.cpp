@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 FixtureFolder::FixtureFolder()
 {
     QVERIFY2(dir_.isValid(), "cannot create a temporary folder");
@@ -42,6 +46,14 @@ void FixtureFolder::writeBytes(const QString& relative, const QByteArray& bytes)
 void FixtureFolder::makeFolder(const QString& relative) const
 {
     QDir().mkpath(filePath(relative));
+}
+
+void FixtureFolder::age(const QString& relative, int seconds) const
+{
+    timespec times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = ::time(nullptr) - seconds;
+    QVERIFY2(::utimensat(AT_FDCWD, QFile::encodeName(filePath(relative)).constData(), times, AT_SYMLINK_NOFOLLOW) == 0,
+             qPrintable(relative));
 }
 
 QByteArray FixtureFolder::readBytes(const QString& relative) const

@@ -21,6 +21,8 @@ public:
     void writeBytes(const QString& relative, const QByteArray& bytes) const;
     void makeFolder(const QString& relative) const;
     QByteArray readBytes(const QString& relative) const;
+    // Sets the file's or folder's modification time `seconds` into the past.
+    void age(const QString& relative, int seconds) const;
 
     // A settings file with every key, so the window starts without a conversion error: the
     // window at 100,100 with the given outer size, the design panel sizes, Times New Roman 12.

@@ -16,6 +16,9 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QShortcut>
+#include <QRegularExpression>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -72,6 +76,7 @@ public:
     {
         previous_ = setSaveDialogPresenter([this](const SaveDialogRequest& request) -> std::optional<SaveChoice> {
             offered.append(request.current);
+            startFolder = request.startFolder;
             types = request.types;
             if (replies.isEmpty())
                 return std::nullopt;
@@ -84,6 +89,7 @@ public:
 
     QList<std::optional<SaveChoice>> replies;
     QList<SaveChoice> offered;
+    QString startFolder;
     QList<FileType> types;
 
 private:
@@ -100,6 +106,12 @@ public:
             printer = request.printer;
             if (pdfPath.isEmpty())
                 return false;
+            if (noPrinter) {
+                // What the dialog leaves when the system has no printer and none is chosen.
+                request.printer->setOutputFormat(QPrinter::NativeFormat);
+                request.printer->setPrinterName(QString());
+                return true;
+            }
             request.printer->setOutputFormat(QPrinter::PdfFormat);
             request.printer->setOutputFileName(pdfPath);
             request.printer->setPageMargins(margins, QPageLayout::Millimeter);
@@ -111,6 +123,7 @@ public:
     PrintAnswers& operator=(const PrintAnswers&) = delete;
 
     QString pdfPath;
+    bool noPrinter = false;
     QMarginsF margins{20, 20, 20, 20};
     int runs = 0;
     QPrinter* printer = nullptr;
@@ -172,6 +185,7 @@ private Q_SLOTS:
 
     void saveAsTextWritesTheBookViewInCp1251();
     void saveAsRtfKeepsVerseNumbersAndLinks();
+    void saveDialogStartsInDocuments();
     void extensionIsAlwaysAppended_data();
     void extensionIsAlwaysAppended();
     void saveReplacesAnExistingFile();
@@ -180,6 +194,7 @@ private Q_SLOTS:
     void unwritableNameIsCannotCreateFile();
 
     void printFillsPagesFromTheTopLeft();
+    void printErrorIsReported_data();
     void printErrorIsReported();
     void printWithNoBookDoesNothing();
 
@@ -187,6 +202,9 @@ private Q_SLOTS:
     void shortcutsWorkAnywhereInTheWindow_data();
     void shortcutsWorkAnywhereInTheWindow();
     void helpAndWebPageGoToTheDesktop();
+    void helpAndWebPageFailuresAreTold_data();
+    void helpAndWebPageFailuresAreTold();
+    void helpPageListsEveryShortcut();
     void aboutShowsSevenLines();
     void aboutNamesThePerUserLibrary();
     void exitClosesAndStoresTheSettings();
@@ -256,6 +274,33 @@ void TestAppCommandsWindow::saveAsTextWritesTheBookViewInCp1251()
     QCOMPARE(session.messages.texts(), QStringList());
     QCOMPARE(window.OblTekKnig->wholeText(), QString(GenesisOne).remove(QStringLiteral("[!")).remove(QStringLiteral("!]")));
     QCOMPARE(fixture.readBytes(QStringLiteral("Бытие.txt")), asTextFile(window.OblTekKnig->wholeText()));
+}
+
+void TestAppCommandsWindow::saveDialogStartsInDocuments()
+{
+    FixtureFolder home;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QByteArray previousConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", previousHome);
+        qputenv("XDG_CONFIG_HOME", previousConfig);
+    });
+    qputenv("HOME", QFile::encodeName(home.filePath("user")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("user/.config")));
+    home.makeFolder("user");
+    FixtureFolder fixture;
+    writeLibrary(fixture);
+    SaveAnswers answers;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    openGenesis(session.window);
+
+    // Without a documents folder the home folder is next best; never the program folder.
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(answers.startFolder, home.filePath("user"));
+    home.makeFolder("user/Documents");
+    run(session.window, &TGlOkno::GlMenFaylSohClick);
+    QCOMPARE(answers.startFolder, home.filePath("user/Documents"));
 }
 
 void TestAppCommandsWindow::saveAsRtfKeepsVerseNumbersAndLinks()
@@ -447,19 +492,32 @@ void TestAppCommandsWindow::printFillsPagesFromTheTopLeft()
     QVERIFY(pdfFirstWordBox(answers.pdfPath).left() < 1.5);
 }
 
+void TestAppCommandsWindow::printErrorIsReported_data()
+{
+    QTest::addColumn<QString>("pdfName");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("file in a missing folder") << "нет такой папки/глава.pdf" << "Cannot print on %1.";
+    QTest::newRow("no printer installed")
+        << "" << "Принтер не установлен. Можно напечатать в файл PDF: выберите «Печать в файл (PDF)» в окне печати.";
+}
+
 void TestAppCommandsWindow::printErrorIsReported()
 {
+    QFETCH(QString, pdfName);
+    QFETCH(QString, message);
     FixtureFolder fixture;
     writeLibrary(fixture);
     PrintAnswers answers;
+    answers.noPrinter = pdfName.isEmpty();
     WindowSession session(fixture);
     QVERIFY(session.show());
     openGenesis(session.window);
     const QString shown = session.window.OblTekKnig->wholeText();
 
-    answers.pdfPath = fixture.filePath(QStringLiteral("нет такой папки/глава.pdf"));
+    answers.pdfPath = fixture.filePath(pdfName);
     run(session.window, &TGlOkno::GlMenFaylPechClick);
-    QCOMPARE(session.messages.texts(), QStringList({QStringLiteral("Cannot print on %1.").arg(answers.pdfPath)}));
+    QCOMPARE(session.messages.texts(), QStringList({message.arg(answers.pdfPath)}));
     QCOMPARE(session.window.OblTekKnig->wholeText(), shown);
 }
 
@@ -535,6 +593,7 @@ void TestAppCommandsWindow::shortcutsWorkAnywhereInTheWindow()
     QFETCH(QString, focus);
     FixtureFolder fixture;
     writeLibrary(fixture);
+    fixture.writeText(QStringLiteral("Tiveran.htm"), QStringLiteral("<html></html>"));
     SaveAnswers saves;
     PrintAnswers prints;
     OpenedUrls opened;
@@ -554,24 +613,112 @@ void TestAppCommandsWindow::shortcutsWorkAnywhereInTheWindow()
     QCOMPARE(opened.urls.size(), 1);
 }
 
+QString installedWebPage()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tiveran/web-page.html"));
+}
+
 void TestAppCommandsWindow::helpAndWebPageGoToTheDesktop()
 {
     FixtureFolder fixture;
     fixture.writeCompleteSettings(QSize(900, 640));
     fixture.writeEmptyRecords();
+    fixture.writeText(QStringLiteral("Tiveran.htm"), QStringLiteral("<html></html>"));
     OpenedUrls opened;
     WindowSession session(fixture);
     QVERIFY(session.show());
 
-    // No help file in the program folder: the desktop is asked all the same, and the program
-    // itself says nothing.
     session.window.PanInsSpravSis->trigger();
     run(session.window, &TGlOkno::GlMenSpravWebClick);
-    QCOMPARE(opened.urls.size(), 2);
-    QCOMPARE(opened.urls.at(0), QUrl::fromLocalFile(fixture.filePath(QStringLiteral("Tiveran.htm"))));
-    QCOMPARE(opened.urls.at(1).scheme(), QStringLiteral("https"));
-    QVERIFY(!opened.urls.at(1).host().isEmpty());
+    QCOMPARE(opened.urls, QList<QUrl>({QUrl::fromLocalFile(fixture.filePath(QStringLiteral("Tiveran.htm"))),
+                                       QUrl::fromLocalFile(installedWebPage())}));
     QCOMPARE(session.messages.texts(), QStringList());
+    // The page the program ships tells what a user needs to know of it.
+    QFile page(installedWebPage());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    for (const char* fact : {"Версия 1.0", "GPL-2.0-or-later", "Исходный текст", "Как сообщить о проблеме",
+                             "tiveran-import engKJV2006eb engWEB2015eb MHCC Nave --to ~/.local/share/tiveran"})
+        QVERIFY2(text.contains(QString::fromUtf8(fact)), fact);
+}
+
+void TestAppCommandsWindow::helpAndWebPageFailuresAreTold_data()
+{
+    QTest::addColumn<bool>("helpFile");
+    QTest::addColumn<bool>("web");
+    QTest::addColumn<QString>("message");
+
+    const QString noBrowser = QStringLiteral("Не удалось открыть страницу %1: в системе не найдена программа для "
+                                             "просмотра веб-страниц. Установите пакет xdg-utils и браузер.");
+    QTest::newRow("help file missing") << false << false << QStringLiteral("Cannot open file %1.");
+    QTest::newRow("no browser for help") << true << false << noBrowser;
+    QTest::newRow("no browser for the web page") << true << true << noBrowser;
+}
+
+// Without a URL handler the offscreen platform opens nothing, as a system without xdg-open does.
+void TestAppCommandsWindow::helpAndWebPageFailuresAreTold()
+{
+    QFETCH(bool, helpFile);
+    QFETCH(bool, web);
+    QFETCH(QString, message);
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    if (helpFile)
+        fixture.writeText(QStringLiteral("Tiveran.htm"), QStringLiteral("<html></html>"));
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+
+    run(session.window, web ? &TGlOkno::GlMenSpravWebClick : &TGlOkno::GlMenSpravSisClick);
+    const QString page = web ? installedWebPage() : fixture.filePath(QStringLiteral("Tiveran.htm"));
+    QCOMPARE(session.messages.texts(), QStringList({message.arg(page)}));
+}
+
+// The keys of the help page's key table that a shortcut gives: those with a modifier and the
+// function keys. Enter, Esc and the arrows are the controls' own keys.
+QStringList shortcutKeysOfHelpPage()
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../sample/Tiveran.htm"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString page = QString::fromUtf8(file.readAll());
+    const qsizetype start = page.indexOf(QStringLiteral("<h2 id=\"keys\">"));
+    const qsizetype end = page.indexOf(QStringLiteral("<h2"), start + 1);
+    const QString table = page.mid(start, end - start);
+    static const QRegularExpression key(QStringLiteral("<kbd>([^<]+)</kbd>"));
+    static const QRegularExpression shortcut(QStringLiteral("^(Ctrl|Alt|Shift|Meta)\\+|^F\\d+$"));
+    QStringList keys;
+    for (const QRegularExpressionMatch& match : key.globalMatch(table)) {
+        if (shortcut.match(match.captured(1)).hasMatch() && !keys.contains(match.captured(1)))
+            keys.append(match.captured(1));
+    }
+    keys.sort();
+    return keys;
+}
+
+void TestAppCommandsWindow::helpPageListsEveryShortcut()
+{
+    FixtureFolder fixture;
+    fixture.writeCompleteSettings(QSize(900, 640));
+    fixture.writeEmptyRecords();
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+
+    QStringList shortcuts;
+    const auto add = [&](const QKeySequence& sequence) {
+        const QString text = sequence.toString(QKeySequence::PortableText);
+        if (!text.isEmpty() && !shortcuts.contains(text))
+            shortcuts.append(text);
+    };
+    for (const QAction* action : session.window.findChildren<QAction*>()) {
+        for (const QKeySequence& sequence : action->shortcuts())
+            add(sequence);
+    }
+    for (const QShortcut* shortcut : session.window.findChildren<QShortcut*>())
+        add(shortcut->key());
+    shortcuts.sort();
+    QVERIFY(shortcuts.contains(QStringLiteral("Ctrl+S")));
+    QCOMPARE(shortcutKeysOfHelpPage(), shortcuts);
 }
 
 void TestAppCommandsWindow::aboutShowsSevenLines()

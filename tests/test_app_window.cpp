@@ -580,15 +580,16 @@ void TestAppWindow::staleTemporariesAreRemovedAtStart()
 {
     FixtureFolder fixture;
     writeRecordsAndSettings(fixture, StoredSettings);
-    const QStringList stale = {"Journal.rec.a1B2c3", "Bkmarks.rec.XyZ987", "Tiveran.ini.Zz9999", "Tree.tmp.qwerty"};
-    const QStringList kept = {"Journal.rec.young1", "Journal.rec.seven77", "Notes.txt.abcdef", "Journal.rec.a-b-c-"};
+    const QStringList stale = {".Journal.rec.tiveran-a1B2c3", ".Bkmarks.rec.tiveran-XyZ987",
+                               ".Tiveran.ini.tiveran-Zz9999", ".Tree.tmp.tiveran-qwerty"};
+    // A user's own copies and the names of other programs stay, however old.
+    const QStringList kept = {".Journal.rec.tiveran-young1", "Bkmarks.rec.backup", "Tiveran.ini.backup",
+                              "Journal.rec.a1B2c3", ".Notes.txt.tiveran-abcdef", ".Journal.rec.tiveran-a-b-c-",
+                              "Journal.rec.tiveran-a1B2c3"};
     for (const QString& name : stale + kept) {
         fixture.writeText(name, "left by a write that was cut short\n");
-        if (name != "Journal.rec.young1") {
-            QFile file(fixture.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
-        }
+        if (name != ".Journal.rec.tiveran-young1")
+            fixture.age(name, 2 * 24 * 3600);
     }
     WindowSession session(fixture);
     QVERIFY(session.show());

@@ -75,6 +75,7 @@ private slots:
     void failedCreateKeepsNothingBehind_data();
     void failedCreateKeepsNothingBehind();
     void failedWriteKeepsOldFile();
+    void rewriteKeepsModeAndLink();
 
     void errorBoxText_data();
     void errorBoxText();
@@ -529,6 +530,31 @@ void TestCommon::failedWriteKeepsOldFile()
     QCOMPARE(folder.readBytes("Journal.rec"), QByteArray("old\r\n"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"Journal.rec"});
+}
+
+void TestCommon::rewriteKeepsModeAndLink()
+{
+    FixtureFolder folder;
+    folder.writeBytes("Tiveran.ini", "old\r\n");
+    QVERIFY(QFile::setPermissions(folder.filePath("Tiveran.ini"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QFile::Permissions kept = QFile::permissions(folder.filePath("Tiveran.ini"));
+    folder.writeBytes("real/Bkmarks.rec", "old\r\n");
+    QVERIFY(QFile::link(folder.filePath("real/Bkmarks.rec"), folder.filePath("Bkmarks.rec")));
+    // What any new file of the user gets, not a temporary file's private mode.
+    folder.writeBytes("real/plain", "");
+    const QFile::Permissions fresh = QFile::permissions(folder.filePath("real/plain"));
+
+    writeFileAtomically(folder.filePath("Tiveran.ini"), "new\r\n");
+    writeFileAtomically(folder.filePath("Bkmarks.rec"), "new\r\n");
+    writeFileAtomically(folder.filePath("Journal.rec"), "new\r\n");
+
+    QCOMPARE(folder.readBytes("Tiveran.ini"), QByteArray("new\r\n"));
+    QCOMPARE(QFile::permissions(folder.filePath("Tiveran.ini")), kept);
+    QCOMPARE(QFile::permissions(folder.filePath("Journal.rec")), fresh);
+    QVERIFY(QFileInfo(folder.filePath("Bkmarks.rec")).isSymLink());
+    QCOMPARE(folder.readBytes("real/Bkmarks.rec"), QByteArray("new\r\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"Bkmarks.rec", "Journal.rec", "real", "Tiveran.ini"}));
 }
 
 void TestCommon::errorBoxText_data()

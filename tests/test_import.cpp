@@ -6,6 +6,7 @@
 #include "commentaries/commentary_file.h"
 #include "common/app_error.h"
 #include "common/cp1251.h"
+#include "common/file_text.h"
 #include "common/ini_file.h"
 #include "dictionaries/article_lookup.h"
 #include "dictionaries/word_list.h"
@@ -233,6 +234,7 @@ private Q_SLOTS:
     void rejectsBadXml();
     void existingModuleNeedsReplace();
     void failedWriteLeavesNoModule();
+    void staleStagingIsRemoved();
     void transliterates_data();
     void transliterates();
     void reportsSubstitutionsByKind();
@@ -463,6 +465,35 @@ void TestImport::failedWriteLeavesNoModule()
     QVERIFY_THROWS_EXCEPTION(AppError, installModule(fixture.path(), target, true, failing));
     QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList({"half"}));
     QCOMPARE(fixture.readText("Books/half/half.ini"), QStringLiteral("[Data]\r\nTitle=Old\r\n"));
+}
+
+void TestImport::staleStagingIsRemoved()
+{
+    FixtureFolder fixture;
+    const int twoDays = 2 * 24 * 3600;
+    const auto leave = [&](const QString& folder, bool settled) {
+        fixture.writeText(folder + QStringLiteral("/01.txt"), "<1>\n1 half a book\n");
+        if (settled) {
+            fixture.age(folder + QStringLiteral("/01.txt"), twoDays);
+            fixture.age(folder, twoDays);
+        }
+    };
+    leave(QStringLiteral("Books/.big.tiveran-eINxYa"), true);
+    leave(QStringLiteral("Books/.other.tiveran-Ab12Cd"), true);
+    // Still being written by another import, or not ours by its name.
+    leave(QStringLiteral("Books/.busy.tiveran-Qw34Er"), false);
+    leave(QStringLiteral("Books/.big-eINxYa"), true);
+    leave(QStringLiteral("Books/.mine"), true);
+    leave(QStringLiteral("Books/.x y.tiveran-Zx56Cv"), true);
+    fixture.writeText("Books/.slow.tiveran-Ty78Ui/01.txt", "<1>\n1 still growing\n");
+    fixture.age("Books/.slow.tiveran-Ty78Ui", twoDays);
+
+    installModule(fixture.path(), {QStringLiteral("Books"), QStringLiteral("fresh")}, false,
+                  [](const QString& folder) { writeFileAtomically(folder + QStringLiteral("/fresh.ini"), "[Data]\r\n"); });
+    QCOMPARE(folderEntries(fixture.filePath("Books")),
+             QStringList({".big-eINxYa", ".busy.tiveran-Qw34Er", ".mine", ".slow.tiveran-Ty78Ui",
+                          ".x y.tiveran-Zx56Cv", "fresh"}));
+    QCOMPARE(folderEntries(fixture.filePath("Books/fresh")), QStringList({"fresh.ini"}));
 }
 
 void TestImport::transliterates_data()

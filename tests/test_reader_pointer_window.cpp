@@ -169,6 +169,7 @@ private Q_SLOTS:
     void pointerMovesFocusAndCaretOnlyWhenNothingIsSelected();
     void verseClickSelectsVerseAndShowsPassages();
     void verseClickOnWrappedLineTakesLargestNumber();
+    void verseClickWithHiddenPanelBringsVerseToTop();
     void rightClickDoesNothing();
     void pictureLinkOpensViewerOverText();
     void paintKeepsViewerOverTextAndCentred();
@@ -300,6 +301,34 @@ void TestReaderPointerWindow::verseClickOnWrappedLineTakesLargestNumber()
     QCOMPARE(view->caretPosition(), ten);
 }
 
+void TestReaderPointerWindow::verseClickWithHiddenPanelBringsVerseToTop()
+{
+    Library library;
+    // Long verses, so that the narrower text wraps into more lines above the clicked one.
+    QString chapter = QStringLiteral("<1>\n");
+    for (int verse = 1; verse <= 30; ++verse)
+        chapter += QStringLiteral("%1 %2\n").arg(verse).arg(filler());
+    library.fixture.writeBookModule(QStringLiteral("bible"), QStringLiteral("[Data]\nTitle=Библия\nCanonicalBible=Y\n"
+                                                                             "[0]\nName=Введение\nParts=1\n"
+                                                                             "[1]\nName=Бытие\nParts=1\nNumber=01\n"),
+                                    {{"00.txt", "<1>\nВступление\n"}, {"01.txt", chapter}});
+    Reader reader(library);
+    QVERIFY(reader.open());
+    TGlOkno& window = reader.window;
+    window.LevPan->hide();
+    QTRY_VERIFY(!window.LevPan->isVisible());
+
+    reader.click(Qt::LeftButton, QStringLiteral("\n12 "), 1);
+    QTRY_COMPARE(window.SpisStih->currentText(), QStringLiteral("12"));
+    QVERIFY(window.LevPan->isVisible());
+    QTest::qWait(50);
+    RichTextView* view = window.OblTekKnig;
+    QTextCursor verse(view->document());
+    verse.setPosition(reader.find(QStringLiteral("\n12 ")) + 1);
+    const int top = view->cursorRect(verse).top();
+    QVERIFY2(top >= 0 && top < view->cursorRect(verse).height(), qPrintable(QString::number(top)));
+}
+
 void TestReaderPointerWindow::rightClickDoesNothing()
 {
     Library library;
@@ -419,17 +448,19 @@ void TestReaderPointerWindow::pictureFailures()
     QVERIFY(reader.open());
     TGlOkno& window = reader.window;
 
-    reader.click(Qt::LeftButton, QStringLiteral("Карта"), 2);
-    QTRY_VERIFY(window.OblProkIzob->isVisible());
+    reader.click(Qt::LeftButton, QStringLiteral("Широкая"), 2);
+    QTRY_VERIFY(window.OblProkIzob->horizontalScrollBar()->maximum() > 0);
     window.ZakIzobClick();
 
     reader.click(Qt::LeftButton, link, 1);
     QTRY_COMPARE(reader.messages.texts(), QStringList{message});
-    // The viewer stays, with no new picture, until it is closed.
+    // The viewer stays, empty and with nothing left of the panorama, until it is closed.
     QVERIFY(window.OblProkIzob->isVisible());
     QVERIFY(window.OblTekKnig->isHidden());
     QCOMPARE(window.OblPokIzob->size(), QSize(1, 1));
     QVERIFY(window.OblPokIzob->pixmap().isNull());
+    QCOMPARE(window.OblProkIzob->horizontalScrollBar()->maximum(), 0);
+    QTRY_VERIFY(!window.OblProkIzob->horizontalScrollBar()->isVisible());
     window.ZakIzobClick();
     QVERIFY(window.OblTekKnig->isVisible());
 }

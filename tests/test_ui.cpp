@@ -1,9 +1,11 @@
 #include "common/cp1251.h"
+#include "common/messages.h"
 #include "ui/button_page_control.h"
 #include "ui/dialog_seam.h"
 #include "ui/event_hooks.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/lined_tree_widget.h"
+#include "ui/message_boxes.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 #include "ui/tab_accessibility.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -71,6 +75,7 @@ class TestUi final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void messageBoxHoldsItsCaption();
 
     void fontDialogKeepsTheStoredFace_data();
     void fontDialogKeepsTheStoredFace();
@@ -1060,6 +1065,30 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns()
     QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     view.replaceText(QStringLiteral("короткий текст"));
     QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TestUi::messageBoxHoldsItsCaption()
+{
+    const MessagePresenter previous = setMessagePresenter({});
+    const auto restore = qScopeGuard([&] { setMessagePresenter(previous); });
+    installMessageBoxPresenter();
+    int width = 0;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        width = box->width();
+        caption = box->windowTitle();
+        box->accept();
+    });
+    showErrorBox(QStringLiteral("x"));
+
+    QCOMPARE(caption, ApplicationTitle);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(ApplicationTitle) + 120;
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -157,6 +158,8 @@ std::optional<SaveChoice> runRealSaveDialog(const SaveDialogRequest& request)
     dialog.selectNameFilter(filters.value(request.current.type - 1));
     if (!request.current.fileName.isEmpty())
         dialog.selectFile(request.current.fileName);
+    else if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return SaveChoice{dialog.selectedFiles().constFirst(), qMax(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1)};
@@ -165,7 +168,10 @@ std::optional<SaveChoice> runRealSaveDialog(const SaveDialogRequest& request)
 bool runRealPrintDialog(const PrintDialogRequest& request)
 {
     QPrintDialog dialog(request.printer, request.parent);
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    // Without a printer, a PDF file is the only place the text can go.
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    dialog.setOptions(noPrinter ? QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintToFile
+                                : QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -213,7 +219,7 @@ PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter)
 
 bool SaveDialog::execute(QWidget* parent)
 {
-    const SaveDialogRequest request{name_, types_, current_, parent};
+    const SaveDialogRequest request{name_, types_, current_, parent, startFolder_};
     const std::optional<SaveChoice> chosen = savePresenter() ? savePresenter()(request) : runRealSaveDialog(request);
     if (!chosen)
         return false;

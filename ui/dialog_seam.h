@@ -91,6 +91,7 @@ struct SaveDialogRequest {
     QList<FileType> types;
     SaveChoice current;
     QWidget* parent = nullptr;
+    QString startFolder;  // where the dialog opens while no name has been chosen
 };
 
 struct PrintDialogRequest {
@@ -113,6 +114,7 @@ public:
     SaveDialog(QString name, QList<FileType> types) : name_(std::move(name)), types_(std::move(types)) {}
 
     const SaveChoice& current() const { return current_; }
+    void setStartFolder(const QString& folder) { startFolder_ = folder; }
 
     // True when the user confirmed; current() is then the choice.
     bool execute(QWidget* parent);
@@ -121,6 +123,7 @@ private:
     QString name_;
     QList<FileType> types_;
     SaveChoice current_;
+    QString startFolder_;
 };
 
 // The print dialog with no options of its own; its printer keeps the user's choice from one

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "common/handler_guard.h"
+#include "ui/frame_margins.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -86,10 +87,11 @@ TOknoNas::TOknoNas(TGlOkno* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
     connect(OK, &QPushButton::clicked, this, guarded(&TOknoNas::OKClick));
     connect(Otm, &QPushButton::clicked, this, guarded(&TOknoNas::OtmClick));
 
-    // The outer frame is held at its design size; the client area is what the frame leaves.
-    winId();
-    setFixedSize(OuterSize - (frameGeometry().size() - size()));
+    // The outer frame is held at its design size; the client area is what the frame leaves,
+    // known once the window manager has framed the dialog.
+    setFixedSize(OuterSize);
     placeControls();
+    whenFrameKnown(this, [this](QMargins frame) { setFixedSize(clientSizeWithin(OuterSize, frame)); });
 }
 
 QGroupBox* TOknoNas::buildGroup(QWidget* page, const GroupNames& names, const QString& caption, const QString& texts,

@@ -184,6 +184,11 @@ await_closed() {
 close_program() {
   expect_running
   xdotool windowactivate --sync "$main_window" key alt+F4
+  await_exit
+}
+
+# Waits for the program to end and expects a clean exit.
+await_exit() {
   local waited=0
   while kill -0 "$program_pid" 2>/dev/null; do
     ((waited++ < StepTimeout * 10)) || fail "the program did not end within ${StepTimeout}s"
@@ -200,6 +205,14 @@ stop_program() {
     kill -9 "$program_pid" 2>/dev/null || true
   fi
   program_pid=
+}
+
+# Opens the settings dialog through the "Сервис" menu; prints its window id.
+open_settings() {
+  keys alt+Cyrillic_ie  # "Сервис"
+  await_popup || fail "the menu did not open"
+  keys Return  # "Настройки"
+  await_window "Настройки" || fail "no settings dialog"
 }
 
 # --- Cases ------------------------------------------------------------------------------------
@@ -229,10 +242,7 @@ case_dialog_titles() {
   library=$(fresh_library)
   start_program "$library"
 
-  keys alt+Cyrillic_ie  # "Сервис"
-  await_popup || fail "the menu did not open"
-  keys Return  # "Настройки"
-  window=$(await_window "Настройки") || fail "no settings dialog"
+  window=$(open_settings)
   expect_title "$window" "Настройки"
   keys Escape
   await_closed "Настройки" || fail "the settings dialog stayed open"
@@ -303,6 +313,107 @@ case_long_part_without_spaces() {
   } >"$library/Books/bible/01.txt"
   start_program "$library"
   keys ctrl+End
+  close_program
+}
+
+# The four stored values of the main window, as "Top Left Width Height".
+stored_placement() {
+  local file=$1/Tiveran.ini key values=
+  for key in Top Left Width Height; do
+    values+="$(tr -d '\r' <"$file" | sed -n "s/^$key=//p" | head -n 1) "
+  done
+  echo "${values% }"
+}
+
+# Sets the four stored values of the main window ("Top Left Width Height").
+store_placement() {
+  local file=$1/Tiveran.ini top left width height
+  read -r top left width height <<<"$2"
+  sed -i -e "s/^Top=.*\r\?$/Top=$top\r/" -e "s/^Left=.*\r\?$/Left=$left\r/" \
+    -e "s/^Width=.*\r\?$/Width=$width\r/" -e "s/^Height=.*\r\?$/Height=$height\r/" "$file"
+}
+
+# Without a window manager nothing activates a window or closes it on alt+F4: the window is given
+# the focus directly and left through its "Файл" menu.
+start_program_unmanaged() {
+  local library=$1
+  (cd "$library" && exec "$program") >"$work/program.log" 2>&1 &
+  program_pid=$!
+  main_window=$(await_window "$MainTitle") || fail "no main window within ${StepTimeout}s"
+}
+
+close_program_by_menu() {
+  expect_running
+  xdotool windowfocus --sync "$main_window"
+  keys alt+Cyrillic_ef  # "Файл"
+  await_popup || fail "the file menu did not open"
+  xdotool key --delay 60 Up Return  # its last item, "Выход"; the program ends at once
+  await_exit
+}
+
+# Starting and closing twice with no change leaves the stored outer rectangle ("Top Left Width
+# Height") exactly as it was, and the window's frame is where those values put it. MODE is
+# "managed" under the window manager, "unmanaged" without one.
+expect_placement_kept() {
+  local placement=$1 mode=$2 library cycle seen x y w h
+  library=$(fresh_library)
+  store_placement "$library" "$placement"
+  for cycle in 1 2; do
+    if [[ $mode == managed ]]; then start_program "$library"; else start_program_unmanaged "$library"; fi
+    read -r x y w h < <(frame_of "$main_window")
+    [[ "$y $x $w $h" == "$placement" ]] || fail "cycle $cycle: frame at top $y, left $x, $w x $h, stored $placement"
+    if [[ $mode == managed ]]; then close_program; else close_program_by_menu; fi
+    seen=$(stored_placement "$library")
+    [[ $seen == "$placement" ]] || fail "cycle $cycle: stored $seen, was $placement"
+  done
+}
+
+# The outer rectangle of a top-level window as "left top width height": that of the window
+# manager's frame around it, or the window's own when nothing frames it.
+frame_of() {
+  local frame=$1 line
+  while line=$(xwininfo -tree -id "$frame" | grep 'Parent window id:') && [[ $line != *"(the root window)"* ]]; do
+    frame=$(awk '{ print $4 }' <<<"$line")
+  done
+  xwininfo -id "$frame" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+case_placement_kept_under_window_manager() {
+  expect_placement_kept "40 40 900 700" managed
+  expect_placement_kept "100 200 700 500" managed
+  # The minimum size is an outer one too.
+  expect_placement_kept "183 220 584 402" managed
+}
+
+# Without a window manager there is no frame: the stored rectangle is the window's own.
+case_placement_kept_without_window_manager() {
+  local display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  unmanaged_server=$!
+  trap 'stop_program; kill "$unmanaged_server" 2>/dev/null' EXIT
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  display=$(<"$work/display")
+  [[ -n $display ]] || fail "no second X server"
+  export DISPLAY=:$display
+  expect_placement_kept "40 40 900 700" unmanaged
+  expect_placement_kept "100 200 700 500" unmanaged
+}
+
+# The settings dialog's design size is its outer one, frame included.
+case_settings_dialog_outer_size() {
+  local library window x y w h
+  library=$(fresh_library)
+  start_program "$library"
+  window=$(open_settings)
+  sleep 0.5
+  read -r x y w h < <(frame_of "$window")
+  [[ "$w $h" == "267 310" ]] || fail "the settings dialog is $w x $h with its frame, not 267 x 310"
+  keys Escape
+  await_closed "Настройки" || fail "the settings dialog stayed open"
   close_program
 }
 
