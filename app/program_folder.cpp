@@ -48,24 +48,42 @@ void copyTree(const QString& from, const QString& to, const QString& library)
     }
 }
 
-// The copy is made in a hidden folder beside the library and renamed into place only when
-// complete, so a full disk or a crash never leaves a half library that later starts would reuse.
-void createLibrary(const QString& library, const QString& sample)
+// Without a sample the user still gets a library to put modules into, with the settings and
+// records built into the program.
+void makeEmptyLibrary(const QString& to, const QString& library)
+{
+    copyTree(QStringLiteral(":/new-library"), to, library);
+    for (const QString& kind : {QStringLiteral("Books"), QStringLiteral("Dic"), QStringLiteral("Comment")}) {
+        if (!QDir(to).mkdir(kind))
+            throw cannotCreateLibrary(library);
+    }
+}
+
+// The library is made in a hidden folder beside it and renamed into place only when complete,
+// so a full disk or a crash never leaves a half library that later starts would reuse. Returns
+// the notice for a library made without its sample.
+QString createLibrary(const QString& library, const QString& sample)
 {
     const QString parent = QFileInfo(library).absolutePath();
     if (!QDir().mkpath(parent))
         throw cannotCreateLibrary(library);
-    if (!QFileInfo(sample).isDir())
-        throw AppError(QStringLiteral("Не найдена библиотека-образец %1").arg(shown(sample)));
     QTemporaryDir draft(parent + QStringLiteral("/.tiveran-XXXXXX"));
     if (!draft.isValid())
         throw cannotCreateLibrary(library);
-    copyTree(sample, draft.path(), library);
+    QString notice;
+    if (QFileInfo(sample).isDir()) {
+        copyTree(sample, draft.path(), library);
+    } else {
+        makeEmptyLibrary(draft.path(), library);
+        notice = QStringLiteral("Не найдена библиотека-образец %1. Создана пустая личная библиотека %2")
+                     .arg(shown(sample), shown(library));
+    }
     if (QDir().rename(draft.path(), library))
-        return;
+        return notice;
     // Another copy of the program, started at the same moment, may have put its library there.
     if (!QFileInfo(library).isDir())
         throw cannotCreateLibrary(library);
+    return {};
 }
 
 bool holdsBooksFolder(const QString& folder)
@@ -90,7 +108,7 @@ QString perUserLibraryFolder()
            + QStringLiteral("/tiveran");
 }
 
-QString chooseProgramFolder(const QStringList& arguments, const ProgramFolderPlaces& places)
+ProgramFolderChoice chooseProgramFolder(const QStringList& arguments, const ProgramFolderPlaces& places)
 {
     if (arguments.size() > 1)
         throw AppError(QStringLiteral("Программе можно указать только одну папку"));
@@ -98,22 +116,24 @@ QString chooseProgramFolder(const QStringList& arguments, const ProgramFolderPla
         const QString folder = QDir::cleanPath(QDir(places.currentDirectory).absoluteFilePath(arguments[0]));
         if (!QFileInfo(folder).isDir())
             throw AppError(QStringLiteral("Папка %1 не найдена").arg(shown(folder)));
-        return folder;
+        return {folder, {}};
     }
     if (holdsBooksFolder(places.currentDirectory))
-        return QDir::cleanPath(places.currentDirectory);
+        return {QDir::cleanPath(places.currentDirectory), {}};
     const QString library = QDir::cleanPath(places.perUserLibrary);
-    if (!QFileInfo(library).isDir())
-        createLibrary(library, places.sampleLibrary);
-    return library;
+    if (QFileInfo(library).isDir())
+        return {library, {}};
+    return {library, createLibrary(library, places.sampleLibrary)};
 }
 
 bool enterProgramFolder(const QStringList& arguments)
 {
     try {
-        const QString folder = chooseProgramFolder(arguments, installedPlaces());
-        if (!QDir::setCurrent(folder))
-            throw AppError(QStringLiteral("Не удаётся открыть папку %1").arg(shown(folder)));
+        const ProgramFolderChoice choice = chooseProgramFolder(arguments, installedPlaces());
+        if (!QDir::setCurrent(choice.folder))
+            throw AppError(QStringLiteral("Не удаётся открыть папку %1").arg(shown(choice.folder)));
+        if (!choice.notice.isEmpty())
+            showErrorBox(choice.notice);
         return true;
     } catch (const AppError& error) {
         showErrorBox(error.message());

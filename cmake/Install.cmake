@@ -4,6 +4,10 @@
 install(TARGETS tiveran tiveran-import RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/sample/ DESTINATION share/tiveran/sample
         PATTERN README.md EXCLUDE)
+# The build tree has the same layout, so a program started from build/app finds the sample of
+# its source tree.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/share/tiveran)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/sample ${PROJECT_BINARY_DIR}/share/tiveran/sample SYMBOLIC)
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/tiveran.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/org.example.tiveran.metainfo.xml DESTINATION share/metainfo)

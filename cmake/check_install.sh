@@ -19,8 +19,9 @@ share=$prefix/share
 
 [ -x "$prefix/bin/tiveran" ] || fail "no bin/tiveran"
 [ -x "$prefix/bin/tiveran-import" ] || fail "no bin/tiveran-import"
-# grep -q would stop reading early, and pipefail would count the writer's broken pipe as a failure.
-"$prefix/bin/tiveran-import" --help | grep -- '--to' >/dev/null || fail "tiveran-import --help names no --to"
+# The whole help first, then the match: a pipe into grep -q may end the program with SIGPIPE.
+help=$("$prefix/bin/tiveran-import" --help) || fail "tiveran-import --help failed"
+[[ $help == *--to* ]] || fail "tiveran-import --help names no --to"
 for entry in Books Dic Comment Parallel Tiveran.ini Journal.rec Bkmarks.rec Tiveran.htm; do
   [ -e "$share/tiveran/sample/$entry" ] || fail "no $entry in share/tiveran/sample"
 done

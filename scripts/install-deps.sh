@@ -11,11 +11,19 @@ packages=(
   openbox x11-utils
   # Checking the installed tree and building the .deb.
   desktop-file-utils appstream dpkg-dev file
+  # The program opens its help page and web links through xdg-open; Qt's own Russian texts.
+  xdg-utils
+  qt6-translations-l10n
   # Only the tests use it: they check that a word processor reads our RTF files.
   libreoffice-writer-nogui
-  # tiveran-import reads SWORD modules through libsword; the tests convert three small
-  # public-domain modules.
-  libsword-dev pkg-config sword-text-kjv sword-comm-mhcc sword-dict-naves
+  # The picture tests read metafiles that LibreOffice Draw writes.
+  libreoffice-draw-nogui
+  # tiveran-import reads SWORD modules through libsword; the tests convert small
+  # public-domain modules (the side-by-side translation tests use the WEB).
+  libsword-dev pkg-config sword-text-kjv sword-text-web sword-comm-mhcc sword-dict-naves
+  # The screen-reader case of the smoke run: a session bus, the AT-SPI registry and its
+  # Python bindings.
+  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
   # The converter's benchmark times it against libsword's own exporter, mod2imp.
   libsword-utils
   # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm for readable reports.

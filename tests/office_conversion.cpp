@@ -10,7 +10,7 @@
 #include <QtTest>
 
 const char officeMissingMessage[] =
-    "soffice (LibreOffice Writer) is not installed; scripts/install-deps.sh installs it";
+    "soffice is not installed: scripts/install-deps.sh installs libreoffice-writer-nogui";
 
 namespace {
 

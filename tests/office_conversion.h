@@ -5,7 +5,7 @@
 #include <QString>
 
 // The word processor's command-line converter, for checking that our files open elsewhere.
-// Empty when it is not installed; the test then skips with officeMissingMessage().
+// Empty when it is not installed; the test then fails with officeMissingMessage().
 QString officeProgram();
 extern const char officeMissingMessage[];
 

@@ -342,7 +342,7 @@ void TestAppCommandsWindow::saveAsRtfKeepsVerseNumbersAndLinks()
     QCOMPARE(green, QStringList({QStringLiteral("Карта")}));
 
     if (officeProgram().isEmpty())
-        QSKIP(officeMissingMessage);
+        QFAIL(officeMissingMessage);
     QString converted = QString::fromUtf8(convertWithOffice(fixture.filePath(QStringLiteral("Бытие.rtf")),
                                                             QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt")));
     converted.remove(QChar(0xFEFF)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

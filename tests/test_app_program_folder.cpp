@@ -2,6 +2,8 @@
 #include "common/app_error.h"
 #include "fixture_folder.h"
 #include "message_recorder.h"
+#include "window_session.h"
+#include "ui/multi_row_tab_strip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -74,8 +76,10 @@ private slots:
     void perUserLibraryCopiesAreWritable();
     void unwritableDataFolderIsReported_data();
     void unwritableDataFolderIsReported();
-    void missingSampleIsReported();
+    void missingSampleGivesAnEmptyLibrary();
+    void emptyLibraryOpensTheWindowQuietly();
     void enteringShowsTheErrorAndKeepsTheDirectory();
+    void enteringFromTheBuildTreeCopiesTheSourceSample();
     void enteringMakesTheFolderCurrent();
 
     void aboutNoteOnlyForThePerUserLibrary();
@@ -110,7 +114,7 @@ void TestAppProgramFolder::argumentIsTheProgramFolder()
     root.makeFolder(QStringLiteral("Books"));  // the argument wins over the current directory
     argument.replace(QStringLiteral("@/"), root.path());
 
-    const QString folder = chooseProgramFolder({argument}, {withoutSlash(root.path()), {}, {}});
+    const QString folder = chooseProgramFolder({argument}, {withoutSlash(root.path()), {}, {}}).folder;
     QCOMPARE(folder, root.filePath(expected));
 }
 
@@ -168,7 +172,7 @@ void TestAppProgramFolder::currentDirectoryWithBooksFolder()
         current.writeText(books, QString());
     const QString library = data.filePath(QStringLiteral("tiveran"));
 
-    const QString folder = chooseProgramFolder({}, {withoutSlash(current.path()), library, sample.path()});
+    const QString folder = chooseProgramFolder({}, {withoutSlash(current.path()), library, sample.path()}).folder;
     QCOMPARE(folder, chosen ? withoutSlash(current.path()) : library);
     QCOMPARE(QFileInfo::exists(library), !chosen);
 }
@@ -183,7 +187,9 @@ void TestAppProgramFolder::perUserLibraryIsCopiedOnceAndReused()
     const ProgramFolderPlaces places{withoutSlash(current.path()), perUserLibraryFolder(), sample.path()};
     QCOMPARE(places.perUserLibrary, data.filePath(QStringLiteral("share/tiveran")));
 
-    QCOMPARE(chooseProgramFolder({}, places), places.perUserLibrary);
+    const ProgramFolderChoice first = chooseProgramFolder({}, places);
+    QCOMPARE(first.folder, places.perUserLibrary);
+    QCOMPARE(first.notice, QString());
     QCOMPARE(treeOf(places.perUserLibrary), treeOf(sample.path()));
     QVERIFY(QFileInfo(places.perUserLibrary + QStringLiteral("/Dic")).isDir());
     // Only the library is left in the data folder: the draft it was built in is gone.
@@ -196,7 +202,7 @@ void TestAppProgramFolder::perUserLibraryIsCopiedOnceAndReused()
     const QByteArray settings = data.readBytes(QStringLiteral("share/tiveran/Tiveran.ini"));
     QFile::remove(data.filePath(QStringLiteral("share/tiveran/Books/bible/01.txt")));
     sample.writeText(QStringLiteral("Books/new/new.ini"), QStringLiteral("[Data]\nTitle=Новый\n"));
-    QCOMPARE(chooseProgramFolder({}, places), places.perUserLibrary);
+    QCOMPARE(chooseProgramFolder({}, places).folder, places.perUserLibrary);
     QCOMPARE(data.readBytes(QStringLiteral("share/tiveran/Tiveran.ini")), settings);
     QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("share/tiveran/Books/bible/01.txt"))));
     QVERIFY(!QFileInfo::exists(data.filePath(QStringLiteral("share/tiveran/Books/new"))));
@@ -260,19 +266,56 @@ void TestAppProgramFolder::unwritableDataFolderIsReported()
              QStringList());
 }
 
-void TestAppProgramFolder::missingSampleIsReported()
+// A broken installation still opens the window, on a library the user can fill, and later
+// starts use that library without the notice.
+void TestAppProgramFolder::missingSampleGivesAnEmptyLibrary()
 {
     FixtureFolder current;
     FixtureFolder data;
     const QString library = data.filePath(QStringLiteral("tiveran"));
     const QString sample = data.filePath(QStringLiteral("no-sample"));
-    try {
-        chooseProgramFolder({}, {withoutSlash(current.path()), library, sample});
-        QFAIL("no error");
-    } catch (const AppError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Не найдена библиотека-образец %1").arg(sample));
+    const ProgramFolderPlaces places{withoutSlash(current.path()), library, sample};
+
+    const ProgramFolderChoice first = chooseProgramFolder({}, places);
+    QCOMPARE(first.folder, library);
+    QCOMPARE(first.notice, QStringLiteral("Не найдена библиотека-образец %1. Создана пустая личная библиотека %2")
+                               .arg(sample, library));
+    QCOMPARE(QDir(library).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("Books"), QStringLiteral("Comment"), QStringLiteral("Dic")}));
+    const QMap<QString, QByteArray> made = treeOf(library);
+    const QMap<QString, QByteArray> source = treeOf(QStringLiteral(TIVERAN_SOURCE_SAMPLE));
+    QCOMPARE(made.keys(), (QStringList{QStringLiteral("Bkmarks.rec"), QStringLiteral("Journal.rec"),
+                                       QStringLiteral("Tiveran.ini")}));
+    for (auto file = made.cbegin(); file != made.cend(); ++file) {
+        QCOMPARE(file.value(), source.value(file.key()));
+        QVERIFY(QFile::permissions(library + u'/' + file.key()) & QFile::WriteOwner);
     }
-    QVERIFY(!QFileInfo::exists(library));
+    QCOMPARE(QDir(data.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("tiveran")});
+
+    const ProgramFolderChoice second = chooseProgramFolder({}, places);
+    QCOMPARE(second.folder, library);
+    QCOMPARE(second.notice, QString());
+}
+
+void TestAppProgramFolder::emptyLibraryOpensTheWindowQuietly()
+{
+    FixtureFolder current;
+    FixtureFolder library;
+    // Made where the fixture was, so that the window session starts in it.
+    QVERIFY(QDir(library.path()).removeRecursively());
+    const ProgramFolderChoice choice = chooseProgramFolder(
+        {}, {withoutSlash(current.path()), withoutSlash(library.path()), current.filePath(QStringLiteral("no-sample"))});
+    QVERIFY(!choice.notice.isEmpty());
+
+    WindowSession session(library);
+    QVERIFY(session.show());
+    QCOMPARE(session.messages.texts(), QStringList());
+    QCOMPARE(session.window.PerKnig->count(), 0);
+    QCOMPARE(session.window.PerSlov->count(), 0);
+    QCOMPARE(session.window.PerKom->count(), 0);
+    QVERIFY(session.window.close());
+    QCOMPARE(session.messages.texts(), QStringList());
 }
 
 void TestAppProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
@@ -292,6 +335,25 @@ void TestAppProgramFolder::enteringShowsTheErrorAndKeepsTheDirectory()
                                         "Проверьте, что эта папка доступна для записи.")
                              .arg(data.filePath(QStringLiteral("blocked/tiveran")))});
     QCOMPARE(QDir::currentPath(), withoutSlash(current.path()));
+}
+
+// The test program, like the program itself, runs from the build tree and must find the sample
+// of the source tree there.
+void TestAppProgramFolder::enteringFromTheBuildTreeCopiesTheSourceSample()
+{
+    FixtureFolder current;
+    FixtureFolder data;
+    const DataHome home(data.path());
+    const CurrentDirectory inside(current.path());
+    const MessageRecorder recorder;
+
+    QVERIFY(enterProgramFolder({}));
+    QCOMPARE(recorder.texts(), QStringList());
+    const QString library = data.filePath(QStringLiteral("tiveran"));
+    QCOMPARE(QDir::currentPath(), library);
+    const QMap<QString, QByteArray> sample = treeOf(QStringLiteral(TIVERAN_SOURCE_SAMPLE));
+    QVERIFY(sample.contains(QStringLiteral("Tiveran.htm")));
+    QCOMPARE(treeOf(library), sample);
 }
 
 void TestAppProgramFolder::enteringMakesTheFolderCurrent()
@@ -321,5 +383,5 @@ void TestAppProgramFolder::aboutNoteOnlyForThePerUserLibrary()
     QCOMPARE(perUserLibraryNote(other.path()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestAppProgramFolder)
+QTEST_MAIN(TestAppProgramFolder)
 #include "test_app_program_folder.moc"

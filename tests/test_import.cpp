@@ -929,7 +929,7 @@ void TestImport::reportsProgramFolderProblems()
 void TestImport::listsInstalledModules()
 {
     if (!swordModuleInstalled(QStringLiteral("engKJV2006eb")))
-        QSKIP("the SWORD module engKJV2006eb is not installed (apt-get install sword-text-kjv)");
+        QFAIL("the SWORD module engKJV2006eb is not installed: scripts/install-deps.sh installs sword-text-kjv");
     QString listed;
     QTextStream out(&listed);
     QCOMPARE(runList(out), 0);
@@ -941,7 +941,7 @@ void TestImport::listsInstalledModules()
 void TestImport::convertsKjv()
 {
     if (!swordModuleInstalled(QStringLiteral("engKJV2006eb")))
-        QSKIP("the SWORD module engKJV2006eb is not installed (apt-get install sword-text-kjv)");
+        QFAIL("the SWORD module engKJV2006eb is not installed: scripts/install-deps.sh installs sword-text-kjv");
     FixtureFolder fixture;
     fixture.writeEmptyRecords();
     fixture.writeCompleteSettings(QSize(900, 700));
@@ -995,7 +995,7 @@ void TestImport::convertsKjv()
 void TestImport::convertsMhcc()
 {
     if (!swordModuleInstalled(QStringLiteral("MHCC")))
-        QSKIP("the SWORD module MHCC is not installed (apt-get install sword-comm-mhcc)");
+        QFAIL("the SWORD module MHCC is not installed: scripts/install-deps.sh installs sword-comm-mhcc");
     FixtureFolder fixture;
     const ImportRun run = import({"MHCC"}, fixture.path());
     QCOMPARE(run.status, 0);
@@ -1010,7 +1010,7 @@ void TestImport::convertsMhcc()
 void TestImport::convertsNave()
 {
     if (!swordModuleInstalled(QStringLiteral("Nave")))
-        QSKIP("the SWORD module Nave is not installed (apt-get install sword-dict-naves)");
+        QFAIL("the SWORD module Nave is not installed: scripts/install-deps.sh installs sword-dict-naves");
     FixtureFolder fixture;
     const ImportRun run = import({"Nave"}, fixture.path());
     QCOMPARE(run.status, 0);

@@ -746,19 +746,25 @@ void TestPictures::realProgramMetafiles_data()
 {
     QTest::addColumn<QString>("tool");
     QTest::addColumn<QString>("type");
-    QTest::newRow("Inkscape, wmf") << "inkscape" << "wmf";
-    QTest::newRow("Inkscape, emf") << "inkscape" << "emf";
-    QTest::newRow("LibreOffice, wmf") << "soffice" << "wmf";
-    QTest::newRow("LibreOffice, emf") << "soffice" << "emf";
+    QTest::addColumn<QString>("package");
+    // Inkscape is optional; LibreOffice Draw is installed by scripts/install-deps.sh, so a
+    // missing one is a fault of the set-up rather than a reason to skip.
+    QTest::newRow("Inkscape, wmf") << "inkscape" << "wmf" << QString();
+    QTest::newRow("Inkscape, emf") << "inkscape" << "emf" << QString();
+    QTest::newRow("LibreOffice, wmf") << "soffice" << "wmf" << "libreoffice-draw-nogui";
+    QTest::newRow("LibreOffice, emf") << "soffice" << "emf" << "libreoffice-draw-nogui";
 }
 
 void TestPictures::realProgramMetafiles()
 {
     QFETCH(QString, tool);
     QFETCH(QString, type);
+    QFETCH(QString, package);
+    const QString setUpHint = QStringLiteral("scripts/install-deps.sh installs %1").arg(package);
     const QString executable = program(tool);
-    if (executable.isEmpty())
+    if (executable.isEmpty() && package.isEmpty())
         QSKIP(qPrintable(QStringLiteral("%1 is not installed, so no metafile of a real drawing program to read").arg(tool)));
+    QVERIFY2(!executable.isEmpty(), qPrintable(QStringLiteral("%1 is not installed: %2").arg(tool, setUpHint)));
     QTemporaryDir dir;
     QFile svg(dir.filePath(QStringLiteral("drawing.svg")));
     QVERIFY(svg.open(QIODevice::WriteOnly));
@@ -774,9 +780,11 @@ void TestPictures::realProgramMetafiles()
                      QStringLiteral("--outdir"), dir.path(), svg.fileName()};
     }
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(executable, arguments);
     QVERIFY(process.waitForFinished(120000));
-    QVERIFY2(QFile::exists(output), process.readAllStandardError().constData());
+    QVERIFY2(QFile::exists(output), qPrintable(QString::fromLocal8Bit(process.readAll())
+                                               + (package.isEmpty() ? QString() : u'\n' + setUpHint)));
     checkRealDrawing(loadPicture(output, QStringLiteral("drawing.") + type));
 }
 

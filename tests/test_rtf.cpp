@@ -226,7 +226,7 @@ void TestRtf::documentRunsResolveFormats()
 void TestRtf::chapterSurvivesTheWordProcessor()
 {
     if (officeProgram().isEmpty())
-        QSKIP(officeMissingMessage);
+        QFAIL(officeMissingMessage);
     QObject owner;
     const QTextDocument* document = bookChapter(&owner);
     QTemporaryDir dir;

@@ -8,8 +8,8 @@
 # Every function named case_* is one case, run in a subshell of its own; a case fails on a
 # crash, a hang, a wrong title or a missing window. To add a case, write another case_* function
 # with the helpers below: fresh_library, write_cp1251, start_program, expect_title, keys,
-# await_window, await_dialog, await_closed, await_popup, close_program, fail. Exits 77 (reported
-# as skipped) when the X tools are not installed (scripts/install-deps.sh installs them).
+# await_window, await_dialog, await_closed, await_popup, close_program, fail. Fails, naming the
+# package, when an X tool is missing (scripts/install-deps.sh installs them).
 set -euo pipefail
 
 readonly MainTitle="ТИВЕРАН в. 1.0 - Beta"
@@ -20,10 +20,10 @@ if [[ -z ${SMOKE_INSIDE_X:-} ]]; then
     echo "usage: $0 PROGRAM SAMPLE_FOLDER" >&2
     exit 2
   fi
-  for tool in xvfb-run xdotool xprop xwininfo openbox iconv; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "smoke: $tool is not installed; skipped" >&2
-      exit 77
+  for tool in xvfb-run:xvfb xdotool:xdotool xprop:x11-utils xwininfo:x11-utils openbox:openbox; do
+    if ! command -v "${tool%%:*}" >/dev/null; then
+      echo "smoke: ${tool%%:*} is not installed: scripts/install-deps.sh installs ${tool#*:}" >&2
+      exit 1
     fi
   done
   exec env SMOKE_INSIDE_X=1 xvfb-run -a -s "-screen 0 1024x768x24" \
@@ -106,7 +106,7 @@ await_dialog() {
     expect_running
     for id in $(shown_windows); do
       if [[ $(xdotool getwindowname "$id" 2>/dev/null) == "$title" ]] &&
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+        [[ $(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null) == *_NET_WM_WINDOW_TYPE_DIALOG* ]]; then
         echo "$id"
         return 0
       fi
@@ -147,7 +147,7 @@ shown_windows() {
 popup_open() {
   local id
   for id in $(shown_windows); do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    [[ $(xwininfo -id "$id" 2>/dev/null) == *'Override Redirect State: yes'* ]] && return 0
   done
   return 1
 }
@@ -293,7 +293,7 @@ case_fifo_in_place_of_a_text() {
   program_pid=$!
   box=$(await_dialog "ТИВЕРАН в. 1.0") || fail "no error box for the FIFO"
   xdotool windowactivate --sync "$box" key Return
-  while xwininfo -id "$box" 2>/dev/null | grep -q 'IsViewable'; do
+  while [[ $(xwininfo -id "$box" 2>/dev/null) == *IsViewable* ]]; do
     ((tries++ < StepTimeout * 10)) || fail "the error box stayed open"
     sleep 0.1
   done
@@ -423,7 +423,7 @@ case_settings_dialog_outer_size() {
 case_screen_reader() {
   local library reader
   reader=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/screen_reader.py
-  command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
+  command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed: scripts/install-deps.sh installs dbus"
   library=$(fresh_library)
   write_cp1251 "$library/Journal.rec" "Бытие > 1=Библия (пример)>Бытие>1"
   dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning "$reader" "$program" "$library" \
@@ -435,7 +435,7 @@ case_screen_reader() {
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]] && break
   sleep 0.1
 done
 

@@ -17,10 +17,15 @@ import subprocess
 import sys
 import time
 
-import gi
+try:
+    import gi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, GLib
+except (ImportError, ValueError) as error:
+    print(f"screen reader: {error}: scripts/install-deps.sh installs python3-gi and gir1.2-atspi-2.0",
+          file=sys.stderr)
+    sys.exit(1)
 
 STEP_TIMEOUT = 30  # seconds any one thing may take to appear on a loaded machine
 
