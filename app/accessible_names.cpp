@@ -44,6 +44,8 @@ void nameControls(TGlOkno& w)
 {
     name(w.PanIns, QStringLiteral("Панель инструментов"));
     name(w.StrSos, QStringLiteral("Строка состояния"));
+    name(w.referenceBox, QStringLiteral("Перейти к месту"),
+         QStringLiteral("Ссылка на место, например «Ин 3:16»; Enter открывает его, Ctrl+L переходит сюда"));
     // A panel is read by its text ("Кол. слов: 5320"), which a name of its own would replace.
     w.statusPanels[0]->setAccessibleDescription(QStringLiteral("Количество слов в словаре"));
     w.statusPanels[1]->setAccessibleDescription(QStringLiteral("Ход поиска и число найденных мест"));
@@ -106,7 +108,7 @@ void orderTabFocus(TGlOkno& w)
           << w.PerKnig << w.OblTekKnig << w.OblProkIzob << w.ZakIzob
           << w.DrevPredKnig << w.SpisMatKnig << w.SpisCHasMat << w.VybStih << w.SpisStih
           << w.ZHurZak->tabBar() << w.SpisZHurZapis << w.OknoVvImenZak << w.SozZak << w.UdalZak
-          << w.SpisZak;
+          << w.SpisZak << w.referenceBox;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     // The page control hands its focus on to its tabs; as a stop of its own in the chain it

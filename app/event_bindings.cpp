@@ -113,4 +113,5 @@ void TGlOkno::connectHandlers()
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](QPoint position) { KonMen->popup(view->viewport()->mapToGlobal(position)); });
     }
+    connectStudyHandlers();
 }

@@ -211,6 +211,7 @@ void TGlOkno::buildToolBar()
         action->setToolTip(action->text());
         PanIns->addAction(action);
     }
+    buildStudyTools();
 }
 
 void TGlOkno::buildStatusBar()

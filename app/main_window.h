@@ -11,6 +11,7 @@
 #include <optional>
 
 class ButtonPageControl;
+class PlaceHistory;
 struct ShownResults;
 class TypeAheadIndex;
 class TOknoNas;
@@ -234,6 +235,30 @@ public:
     void updateJournalListWidth();
     void ShowCommentary(int material, const QString& label, bool isLastPart, const QString& nextLabel);
 
+    // Study: study/study_tools.cpp builds the tools below and ties them to their handlers;
+    // study/reference_box_handlers.cpp (referenceBoxEnter), study/history_handlers.cpp (back and
+    // forward, the next and previous part, notePlaceShown and noteVerseChosen, which the chapter
+    // display and verse selection call), study/copy_handlers.cpp, study/reference_link_handlers.cpp
+    // (following and previewing the links that study/reference_links.h marks in the text views).
+    QLineEdit* referenceBox = nullptr;      // a typed reference to go to, at the tool bar's end
+    QAction* focusReferenceBox = nullptr;   // Ctrl+L
+    QAction* goBack = nullptr;              // "Назад": the place shown before
+    QAction* goForward = nullptr;           // "Вперёд"
+    QAction* nextPart = nullptr;            // Ctrl+PageDown, across the end of a material
+    QAction* previousPart = nullptr;        // Ctrl+PageUp
+    QAction* copyReferenced = nullptr;      // Ctrl+Shift+C in the book text
+    void referenceBoxEnter();
+    void goBackClick();
+    void goForwardClick();
+    void nextPartClick();
+    void previousPartClick();
+    void notePlaceShown();
+    void noteVerseChosen();
+    void copyWithReferenceClick();
+    void referenceLinkClick(RichTextView* view, QPoint position);
+    void referenceLinkTip(RichTextView* view, QPoint position);
+    std::shared_ptr<PlaceHistory> placeHistory;  // the parts shown in this run
+
     // The descriptor of CurrentBook, read once per change of module or of the file
     // (reader/current_book_handlers.cpp).
     const IniFile& bookDescriptor();
@@ -251,6 +276,8 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
+    void buildStudyTools();
+    void connectStudyHandlers();
     void buildStatusBar();
     QWidget* buildLeftPanel();
     QWidget* buildMiddlePanel();

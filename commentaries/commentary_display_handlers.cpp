@@ -10,6 +10,7 @@
 #include "modules/kind_folders.h"
 #include "reader/book_module.h"
 #include "reader/place_opening.h"
+#include "study/reference_links.h"
 #include "ui/rich_text_view.h"
 
 #include <QComboBox>
@@ -31,7 +32,10 @@ void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart
     if (commentary) {
         OblKom->clear();
         OblKom->applyDefaultFormat();
-        OblKom->replaceText(fromCp1251(*commentary));
+        OblKom->editAtOnce([&] {
+            OblKom->replaceText(fromCp1251(*commentary));
+            markReferenceLinks(OblKom);
+        });
         OblKom->layOutWhole();
         return;
     }

@@ -3,6 +3,7 @@
 
 #include "common/app_error.h"
 #include "dictionaries/article_lookup.h"
+#include "study/reference_links.h"
 #include "ui/rich_text_view.h"
 
 #include <QListWidget>
@@ -28,6 +29,7 @@ void TGlOkno::SpisSlovDblClick()
         return;
     OblSlovStat->applyDefaultFormat();
     OblSlovStat->replaceText(*article);
+    markReferenceLinks(OblSlovStat);
 }
 
 void TGlOkno::showRandomWord()

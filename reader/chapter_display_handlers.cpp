@@ -8,6 +8,7 @@
 #include "reader/chapter_marking.h"
 #include "reader/contents_tree.h"
 #include "reader/part_text.h"
+#include "study/reference_links.h"
 #include "ui/button_page_control.h"
 #include "ui/rich_text_view.h"
 
@@ -65,6 +66,7 @@ void TGlOkno::SpisCHasMatChange()
         }
         if (book.pictures)
             markPictureLinks(OblTekKnig);
+        markReferenceLinks(OblTekKnig);
     });
     OblTekKnig->layOutWhole();
     OblTekKnig->setCaret(0);
@@ -80,6 +82,7 @@ void TGlOkno::SpisCHasMatChange()
     else
         AddJournalEntry();
     updateJournalListWidth();
+    notePlaceShown();
 
     if (SlovPoiskKomParMes->currentIndex() == CommentariesPage)
         ShowCommentary(material, label, isLast, nextLabel);

@@ -4,6 +4,7 @@
 #include "app/left_pages.h"
 #include "reader/chapter_marking.h"
 #include "reader/verse_numbers.h"
+#include "study/reference_links.h"
 #include "ui/button_page_control.h"
 #include "ui/rich_text_view.h"
 
@@ -118,7 +119,8 @@ void TGlOkno::OblTekKnigMouseMove(Qt::MouseButtons buttons, QPoint position)
     if (OblTekKnig->selectionLength() == 0 && !dragging)
         placeCaretWithoutScrolling(OblTekKnig, OblTekKnig->cursorForPosition(position).position());
     const QTextCharFormat format = reportedFormat(OblTekKnig);
-    const bool hand = clickable(format, VerseNumberColour) || clickable(format, PictureLinkColour);
+    const bool hand = clickable(format, VerseNumberColour) || clickable(format, PictureLinkColour)
+                      || isReferenceLinkFormat(format);
     OblTekKnig->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 

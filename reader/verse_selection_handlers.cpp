@@ -48,6 +48,7 @@ void TGlOkno::SpisStihChange()
     OblTekKnig->setFocus();
     if (position >= 0) {
         OblTekKnig->bringToTop(position);
+        noteVerseChosen();
     } else {
         OblTekKnig->setCaret(0);
         OblTekKnig->scrollCaretIntoView();

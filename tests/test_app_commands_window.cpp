@@ -234,7 +234,9 @@ void TestAppCommandsWindow::menusToolBarAndContextMenu()
         tools.append(action->objectName() + u' ' + action->toolTip());
     QCOMPARE(tools, QStringList({QStringLiteral("PanInsRaz "), QStringLiteral("PanInsSoh Сохранить Ctrl+S"),
                                  QStringLiteral("PokSpLevPan Показать/Спрятать левую панель"),
-                                 QStringLiteral("PanInsSpravSis Справочная система F1")}));
+                                 QStringLiteral("PanInsSpravSis Справочная система F1"),
+                                 QStringLiteral("studyToolsGap "), QStringLiteral("goBack Назад Alt+Left"),
+                                 QStringLiteral("goForward Вперёд Alt+Right"), QStringLiteral("referenceBoxTool ")}));
     for (QAction* action : {window.GlMenFaylSoh, window.GlMenFaylPech, window.GlMenSpravSis, window.KonMenKop,
                             window.PanInsSoh, window.PokSpLevPan, window.PanInsSpravSis})
         QVERIFY2(!action->icon().isNull(), qPrintable(action->objectName()));

@@ -855,11 +855,11 @@ void TestAppWindow::tabWalksEachPanelInOrder_data()
     // The verse button takes part only while a chapter with verse numbers is shown.
     QTest::newRow("book and journal") << 0 << 0 << 0
         << QStringList{"PerKnig", "OblTekKnig", "DrevPredKnig", "SpisMatKnig", "SpisCHasMat", "ZHurZak",
-                       "SpisZHurZapis", "Словари"};
+                       "SpisZHurZapis", "referenceBox", "Словари"};
     QTest::newRow("chapter with verses") << 0 << 0 << 1
         << QStringList{"SpisCHasMat", "VybStih", "ZHurZak"};
     QTest::newRow("bookmarks") << 0 << 1 << 0
-        << QStringList{"ZHurZak", "OknoVvImenZak", "SozZak", "UdalZak", "SpisZak", "Словари"};
+        << QStringList{"ZHurZak", "OknoVvImenZak", "SozZak", "UdalZak", "SpisZak", "referenceBox", "Словари"};
 }
 
 void TestAppWindow::tabWalksEachPanelInOrder()

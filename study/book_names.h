@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// The names a reader writes the 66 canonical books with, in Russian and in English: full names,
+// their usual abbreviations and those of the topical Bible and the concise commentary we ship.
+// A book is its two-digit code, "01" to "66", as in the parallel-passage tables.
+
+struct BookName {
+    QString code;
+    int chapters = 0;  // as the King James Version counts them (Psalms: 150)
+};
+
+// A name written exactly, letter case included, as a reference in a text is; a numbered book
+// may have a blank after its digit ("1 Cor" and "1Cor"). Several words are written with one
+// blank between them.
+std::optional<BookName> bookByExactName(QStringView name);
+// The same, ignoring letter case and a full stop at the end, as typed into the reference box.
+std::optional<BookName> bookByTypedName(QStringView name);
+
+// Every name of the table, for type-ahead.
+QStringList allBookNames();
+
+// The most words a name of the table has ("Song of Solomon").
+inline constexpr int MaxNameWords = 3;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TGlOkno;
+struct BiblePlace;
+
+// Opens a part of a material of the book module on tab `tab` with the verse (when given and
+// the part has it) at the top, as following a parallel passage does: the lists and the tree show
+// it and the journal gets its entry.
+void openPlace(TGlOkno& window, int tab, int material, const QString& part, const QString& verse);
+
+// The reference box completes the material names of the module on screen before the book names.
+void offerMaterialNames(TGlOkno& window);
+
+// Where a Bible place lies among the book modules: in the module on screen when it is a
+// canonical Bible, else in the first canonical one.
+struct BibleLocation {
+    int tab = -1;
+    QString folder;
+    int material = -1;
+    QString part;
+    QStringList parts;  // the material's part labels
+};
+// None when no canonical Bible is installed or that one lacks the book or the chapter.
+std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const BiblePlace& place);
