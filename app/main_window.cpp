@@ -85,7 +85,7 @@ QComboBox* dropDownList(QWidget* parent, const char* name)
 // at the bottom for every row of tabs.
 void placeInsideStrip(QWidget* view, const MultiRowTabStrip* strip)
 {
-    const int height = strip->height() - strip->rowCount() * strip->tabHeight() - 15;
+    const int height = strip->height() - strip->shownRowCount() * strip->tabHeight() - 15;
     view->setGeometry(6, 6, qMax(0, strip->width() - 12), qMax(0, height));
 }
 

@@ -5,6 +5,7 @@
 #include "common/app_error.h"
 #include "common/ini_file.h"
 #include "common/messages.h"
+#include "common/scope_exit.h"
 #include "modules/kind_folders.h"
 #include "records/record_file.h"
 #include "ui/multi_row_tab_strip.h"
@@ -27,6 +28,7 @@ int storedTabIndex(const MultiRowTabStrip* tabs, const QString& title)
 
 void TGlOkno::FormShow()
 {
+    const ScopeExit forgetTitles([this] { state.startupTitles.clear(); });
     const IniFile settings = IniFile::load(state.ProgramFolder + SettingsKey::File);
     const QString dictionaryTitle = settings.value(SettingsKey::Dictionaries, SettingsKey::Selected);
     const QString commentaryTitle = settings.value(SettingsKey::Commentaries, SettingsKey::Selected);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "modules/module_catalog.h"
+
+#include <QHash>
 #include <QString>
 
 // What several subsystems share between events: where the data lives, which modules are
@@ -43,4 +46,7 @@ struct UnitState {
     bool journalUnreadable = false;
     // Our own: the user has been told that a place could not be recorded in the journal.
     bool journalRefusalShown = false;
+    // Our own: the titles each discovery read, by kind folder, kept only while start-up runs, so
+    // opening the first modules does not read every descriptor a second time.
+    QHash<QString, DiscoveredTitles> startupTitles;
 };

@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 void writeBenchFile(const QString& path, const QByteArray& bytes)
 {
@@ -41,6 +44,32 @@ void writeBenchSettings(const QString& root, int width, int height)
                                              "CommentariesBackgroundColor=16777215\n")
                                   .arg(width)
                                   .arg(height)));
+}
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double medianCpuMs(int runs, const std::function<void()>& run)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double before = cpuMs();
+        run();
+        times.append(cpuMs() - before);
+    }
+    std::sort(times.begin(), times.end());
+    return times[runs / 2];
+}
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 double medianMs(int runs, const std::function<void()>& run)

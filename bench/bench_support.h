@@ -17,3 +17,8 @@ void writeBenchSettings(const QString& root, int width, int height);
 
 // The median wall-clock time of `runs` runs, in milliseconds.
 double medianMs(int runs, const std::function<void()>& run);
+// The median CPU time of the whole process (every thread) over `runs` runs, in milliseconds.
+double medianCpuMs(int runs, const std::function<void()>& run);
+double cpuMs();
+// Runs the event loop for a while, so that layout and painting left for later happen too.
+void runEventsFor(int ms);

@@ -2,7 +2,9 @@
 // commentary read from a 1.5 MB commentary file with 150 chapter markers and cut out, against
 // the least any commentary step must do, one plain read of the whole file. Then in the real
 // window: the commentary shown after a 176-verse chapter (read, cut, set), and the whole chapter
-// display with the commentaries page open against the same display without it.
+// display with the commentaries page open against the same display without it. Last, the CPU
+// time of a chapter change as the user makes it, a key on the chapter list between a 29-verse
+// and a 176-verse chapter with the layout and painting that follow, page closed and open.
 #include "bench_support.h"
 
 #include "app/left_pages.h"
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +38,10 @@ constexpr int ShownChapter = 75;
 constexpr int Runs = 41;
 constexpr double CommentaryBudgetMs = 5.0;
 constexpr double DisplayBudgetRatio = 2.0;
+constexpr int KeyRounds = 5;
+constexpr int KeysPerRound = 20;
+constexpr double KeyBudgetMs = 10.0;
+constexpr double OpenPageBudgetRatio = 1.2;
 
 // Some 9,900 bytes of commentary per chapter, so the file stays just under the cap.
 QByteArray commentaryFile()
@@ -62,7 +69,7 @@ QString psalms()
     QString text;
     for (int chapter = 1; chapter <= Chapters; ++chapter) {
         text += QStringLiteral("<%1>\n").arg(chapter);
-        const int verses = chapter == ShownChapter ? Verses : 2;
+        const int verses = chapter == ShownChapter ? Verses : chapter == ShownChapter - 1 ? 29 : 2;
         for (int verse = 1; verse <= verses; ++verse)
             text += QString::number(verse) + QLatin1Char(' ') + words + QLatin1Char('\n');
     }
@@ -145,6 +152,43 @@ void measureWindow(TGlOkno& window)
                 verdict(with / without <= DisplayBudgetRatio), DisplayBudgetRatio);
 }
 
+// Up and Down in turn on the chapter list, each followed by the events that lay out and paint.
+double cpuPerKey(TGlOkno& window)
+{
+    window.SpisCHasMat->setFocus();
+    runEventsFor(200);
+    QList<double> rounds;
+    for (int round = 0; round < KeyRounds; ++round) {
+        const double before = cpuMs();
+        for (int key = 0; key < KeysPerRound; ++key) {
+            QKeyEvent press(QEvent::KeyPress, key % 2 == 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(window.SpisCHasMat, &press);
+            runEventsFor(50);
+        }
+        rounds.append((cpuMs() - before) / KeysPerRound);
+    }
+    if (window.SpisCHasMat->currentIndex() != ShownChapter - 1)
+        std::abort();
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[KeyRounds / 2];
+}
+
+void measureKeys(TGlOkno& window)
+{
+    window.SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
+    runEventsFor(100);
+    const double closed = cpuPerKey(window);
+    window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);
+    window.PerKomChange();
+    const double open = cpuPerKey(window);
+    std::printf("chapter change by key, layout and paint included, CPU per change (median of %d rounds of %d)\n",
+                KeyRounds, KeysPerRound);
+    std::printf("  page closed:                        %8.3f ms   %s %.0f ms\n", closed,
+                verdict(closed <= KeyBudgetMs), KeyBudgetMs);
+    std::printf("  commentary page open:               %8.3f ms   ratio %.2f   %s %.1fx\n", open, open / closed,
+                verdict(open / closed <= OpenPageBudgetRatio), OpenPageBudgetRatio);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,5 +208,6 @@ int main(int argc, char** argv)
     TGlOkno window;
     window.show();
     measureWindow(window);
+    measureKeys(window);
     return 0;
 }

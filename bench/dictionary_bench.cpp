@@ -2,7 +2,8 @@
 // type against the literal scan that folds every headword on every keystroke; one article
 // lookup (file read included) in a 4 MB Articles.txt and in one over the size limit, against a
 // plain read of the same file; and the change of dictionary tab in the real window, to a filled
-// and laid-out list, against a plain list filled entry by entry from the same lines.
+// and laid-out list, against a plain list of rows of one height filled from the same lines in one
+// call, the fastest a list widget is filled.
 #include "app/main_window.h"
 #include "common/cp1251.h"
 #include "common/text_case.h"
@@ -235,19 +236,19 @@ void benchTabChange(const QString& root, QRandomGenerator& random)
 
     const QString wordsPath = root + QStringLiteral("Dic/big/Words.txt");
     QListWidget plain;
+    plain.setUniformItemSizes(true);
     plain.resize(window.SpisSlov->size());
     plain.show();
     const double reference = medianMs([&] {
         plain.clear();
         QCoreApplication::processEvents();
-        for (const QString& word : readWordList(wordsPath))
-            plain.addItem(word);
+        plain.addItems(readWordList(wordsPath));
         QCoreApplication::processEvents();
         if (plain.verticalScrollBar()->maximum() <= 0)
             std::abort();
     });
     std::printf("change of dictionary tab, %d headwords, list laid out\n", Headwords);
-    std::printf("  whole change:                   %8.3f ms   plain list filled entry by entry %8.3f ms   ratio %.2f\n",
+    std::printf("  whole change:                   %8.3f ms   plain list filled at once %8.3f ms   ratio %.2f\n",
                 total, reference, total / reference);
 }
 

@@ -1,11 +1,15 @@
 // The text search over a whole generated Bible (66 materials, about 4.5 MB) for a rare and a
 // common word with every pair of options, next to two references measured in the same run on
-// the same files: grep -c -F started from here (in the C locale, its fastest: it folds only
-// Latin letters and its word rule for -w is its own, so its counts differ), and the plain way
+// the same files: grep -c -F started from here (in the C locale, its fastest; its word rule for -w
+// is its own, so its counts may differ; as it folds only Latin letters there, a Cyrillic word in
+// any case is given to it as one bracket of both cases per letter, so it does the same work as
+// ours), and the plain way
 // of searching (each part's markers searched from the start, every line converted on its own).
 // Then the whole click on "Найти" in the real window, until the results are on screen, for a
 // word found on some 25,000 lines and one found on some 400, next to filling the same results
-// in line by line.
+// in line by line; and the CPU time of that press until the count is shown and the results are
+// laid out and painted, next to grep -c -i -F over the same files.
+#include "bench_support.h"
 #include "bible_corpus.h"
 
 #include "app/left_pages.h"
@@ -36,7 +40,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <QPushButton>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +55,7 @@ constexpr int LiteralRuns = 3;
 constexpr double GrepBudget = 1.5;
 constexpr double LiteralFactor = 20.0;
 constexpr int ClickRuns = 9;
+constexpr double PressBudget = 1.5;
 
 struct Case {
     QString query;
@@ -73,13 +80,29 @@ double elapsedMs(const std::function<void()>& run)
 // grep's total of matching lines over the files; the time includes starting it.
 long long runGrep(const Case& c, const QStringList& files)
 {
-    QList<QByteArray> arguments = {"grep", "-c", "-F"};
-    if (!c.matchCase)
-        arguments.append("-i");
+    QList<QByteArray> arguments = {"grep", "-c"};
+    const QByteArray query = toCp1251(c.query);
+    const bool cyrillic = std::any_of(query.begin(), query.end(), [](char b) { return uchar(b) >= 0x80; });
+    QByteArray pattern = query;
+    if (c.matchCase || !cyrillic) {
+        arguments.append("-F");
+        if (!c.matchCase)
+            arguments.append("-i");
+    } else {
+        pattern.clear();
+        for (const QChar letter : c.query) {
+            const QByteArray lower = toCp1251(QString(letter.toLower()));
+            const QByteArray upper = toCp1251(QString(letter.toUpper()));
+            if (lower != upper)
+                pattern += '[' + lower + upper + ']';
+            else
+                pattern += (QByteArrayView(".[]*^$\\").contains(lower.front()) ? "\\" : "") + lower;
+        }
+    }
     if (c.wholeWords)
         arguments.append("-w");
     arguments.append("-e");
-    arguments.append(toCp1251(c.query));
+    arguments.append(pattern);
     for (const QString& file : files)
         arguments.append(file.toLocal8Bit());
     QList<char*> argv;
@@ -152,7 +175,7 @@ struct ClickCase {
 };
 
 // The click on "Найти" as the user makes it, until the view has painted what it shows.
-bool measureClicks(TGlOkno& window)
+bool measureClicks(TGlOkno& window, const QStringList& files)
 {
     std::printf("\nclick to results in the window (medians of %d runs; line by line: 1 run)\n", ClickRuns);
     std::printf("%-12s %-26s %7s %9s %11s %12s %9s\n", "query", "options", "found", "click ms", "budget ms",
@@ -187,6 +210,34 @@ bool measureClicks(TGlOkno& window)
         std::printf("%-12s %-26s %7d %9.1f %11.0f %12.1f %9.0f\n", c.search.query.toUtf8().constData(),
                     options(c.search).constData(), found, clickMs, c.budgetMs, appendMs, appendMs / clickMs);
     }
+
+    // The press as the user makes it, every event after it included, against grep's CPU time.
+    window.OknoZapPois->setText(corpusRareWord());
+    window.UchetReg->setChecked(false);
+    window.SlovaCel->setChecked(false);
+    const double pressCpu = medianCpuMs(ClickRuns, [&] {
+        window.Nayti->click();
+        runEventsFor(100);
+    });
+    QList<double> grepCpu;
+    for (int run = 0; run < ClickRuns; ++run) {
+        rusage before{};
+        rusage after{};
+        getrusage(RUSAGE_CHILDREN, &before);
+        runGrep({corpusRareWord(), false, false}, files);
+        getrusage(RUSAGE_CHILDREN, &after);
+        const auto ms = [](const rusage& u) {
+            return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3
+                   + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+        };
+        grepCpu.append(ms(after) - ms(before));
+    }
+    const double grepMs = median(grepCpu);
+    const bool pressWithin = pressCpu <= PressBudget * grepMs;
+    std::printf("press to count shown, %s any case, CPU: ours %.1f ms   grep -c -i -F %.1f ms   ratio %.2f (at most "
+                "%.1f: %s)\n",
+                corpusRareWord().toUtf8().constData(), pressCpu, grepMs, pressCpu / grepMs, PressBudget,
+                pressWithin ? "met" : "MISSED");
     return within;
 }
 
@@ -270,7 +321,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
     QApplication::processEvents();
-    const bool clicksWithin = measureClicks(window);
+    const bool clicksWithin = measureClicks(window, corpus.textFiles);
     std::printf("targets (click to results within budget): %s\n", clicksWithin ? "met" : "MISSED");
     return withinTargets && clicksWithin ? 0 : 2;
 }

@@ -32,8 +32,11 @@ void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart
     if (commentary) {
         OblKom->clear();
         OblKom->applyDefaultFormat();
-        OblKom->replaceText(fromCp1251(*commentary));
-        markReferenceLinks(OblKom);
+        OblKom->editAtOnce([&] {
+            OblKom->replaceText(fromCp1251(*commentary));
+            markReferenceLinks(OblKom);
+        });
+        OblKom->layOutWhole();
         return;
     }
     // The first material usually lacks a commentary as well: one return per change of place,

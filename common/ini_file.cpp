@@ -60,9 +60,9 @@ struct LineSpan {
     qsizetype next = 0;
 };
 
-// Lines end at CR LF, CR or LF.
-template <class Visit>
-void forEachLine(const QString& text, Visit visit)
+// Lines end at CR LF, CR or LF; the text is characters or CP1251 bytes.
+template <class Text, class Visit>
+void forEachLine(const Text& text, Visit visit)
 {
     const qsizetype n = text.size();
     qsizetype start = 0;
@@ -77,6 +77,11 @@ void forEachLine(const QString& text, Visit visit)
             return;
         start = next;
     }
+}
+
+QString cutValue(QStringView value)
+{
+    return value.first(qMin(value.size(), MaxValueLength)).toString();
 }
 
 } // namespace
@@ -104,7 +109,7 @@ IniFile IniFile::fromBytes(const QByteArray& bytes)
         } else if (line.kind == LineKind::Key && current != nullptr) {
             const QString name = lowerText(line.name.toString());
             if (!current->contains(name))
-                current->insert(name, line.value.first(qMin(line.value.size(), MaxValueLength)).toString());
+                current->insert(name, cutValue(line.value));
         }
         return true;
     });
@@ -135,7 +140,33 @@ const IniFile& CachedIniFile::load(const QString& path)
 
 QString iniRead(const QString& path, const QString& section, const QString& key)
 {
-    return IniFile::load(path).value(section, key);
+    try {
+        return iniValueIn(readWhole(path), section, key);
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+// Only the first section of a name counts, so the search ends where that section does. Lines are
+// converted one by one, as far as the search goes.
+QString iniValueIn(const QByteArray& bytes, const QString& section, const QString& key)
+{
+    bool inSection = false;
+    QString found;
+    forEachLine(bytes, [&](const LineSpan& span) {
+        const QString text = fromCp1251(bytes.sliced(span.start, span.end - span.start));
+        const ParsedLine line = parseLine(text);
+        if (line.kind == LineKind::Section) {
+            if (inSection)
+                return false;
+            inSection = equalsIgnoringCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Key && equalsIgnoringCase(line.name, key)) {
+            found = cutValue(line.value);
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 QByteArray iniWithValue(const QByteArray& file, const QString& section, const QString& key,

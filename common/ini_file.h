@@ -43,6 +43,9 @@ private:
 
 // One-shot read of one value (opens, reads and closes the file).
 QString iniRead(const QString& path, const QString& section, const QString& key);
+// The value IniFile::fromBytes(bytes).value(section, key) gives, found by reading the lines only
+// up to it, without keeping the others.
+QString iniValueIn(const QByteArray& bytes, const QString& section, const QString& key);
 
 // Writes one key: creates the file and the section (appended at the end) as needed, replaces an
 // existing value in its place and leaves every other line byte for byte as it was. The file is

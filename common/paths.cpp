@@ -100,6 +100,9 @@ bool leadsOutOfLibrary(const QString& library, const QString& path)
     const QString canonical = QFileInfo(absolute).canonicalFilePath();
     if (canonical.isEmpty())
         return false;  // no such file: reading it says so
+    // A path without links has no link in the library's own part either.
+    if (canonical == absolute)
+        return false;
     const QString canonicalRoot = QFileInfo(root).canonicalFilePath() + u'/';
     return !canonical.startsWith(canonicalRoot);
 }

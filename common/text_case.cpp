@@ -24,7 +24,7 @@ QString lowerText(const QString& text)
     return result;
 }
 
-bool equalsIgnoringCase(const QString& a, const QString& b)
+bool equalsIgnoringCase(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;

@@ -7,5 +7,5 @@
 // Every other character stays as it is.
 QChar lowerLetter(QChar c);
 QString lowerText(const QString& text);
-bool equalsIgnoringCase(const QString& a, const QString& b);
+bool equalsIgnoringCase(QStringView a, QStringView b);
 bool startsWithIgnoringCase(const QString& text, const QString& prefix);

@@ -57,6 +57,14 @@ QStringList folderListNames(const QString& folderList)
     return names;
 }
 
+std::optional<QString> findFolderByTitle(const DiscoveredTitles& discovered, const QString& caption)
+{
+    const qsizetype index = discovered.titles.indexOf(caption);
+    if (index < 0)
+        return std::nullopt;
+    return folderListNames(discovered.folderList).at(index);
+}
+
 std::optional<QString> findFolderByTitle(const QString& programFolder, const QString& kindFolder,
                                          const QString& folderList, const QString& caption)
 {

@@ -27,3 +27,12 @@ QStringList folderListNames(const QString& folderList);
 // The first folder of the list whose title equals the caption exactly (same bytes, case counts).
 std::optional<QString> findFolderByTitle(const QString& programFolder, const QString& kindFolder,
                                          const QString& folderList, const QString& caption);
+
+// The titles one discovery read, in the order of its folder list.
+struct DiscoveredTitles {
+    QString folderList;
+    QStringList titles;
+};
+
+// The same lookup over titles read a moment ago.
+std::optional<QString> findFolderByTitle(const DiscoveredTitles& discovered, const QString& caption);

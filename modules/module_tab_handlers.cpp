@@ -8,10 +8,14 @@
 void TGlOkno::DiscoverModules(const QString& kindFolder, MultiRowTabStrip* tabs, QString& folderList)
 {
     folderList.clear();
+    DiscoveredTitles& discovered = state.startupTitles[kindFolder];
+    discovered.titles.clear();
     for (const QString& folder : listModuleFolders(state.ProgramFolder, kindFolder)) {
         folderList += folder + QLatin1Char(';');
-        tabs->addTab(readModuleTitle(state.ProgramFolder, kindFolder, folder));
+        discovered.titles.append(readModuleTitle(state.ProgramFolder, kindFolder, folder));
+        tabs->addTab(discovered.titles.last());
     }
+    discovered.folderList = folderList;
 }
 
 std::optional<QString> TGlOkno::FindModuleFolder(const QString& folderList, const QString& kindFolder,
@@ -19,5 +23,9 @@ std::optional<QString> TGlOkno::FindModuleFolder(const QString& folderList, cons
 {
     if (tabs->currentIndex() < 0)
         throw AppError::noTabAt(tabs->currentIndex());
-    return findFolderByTitle(state.ProgramFolder, kindFolder, folderList, tabs->caption(tabs->currentIndex()));
+    const QString caption = tabs->caption(tabs->currentIndex());
+    const auto discovered = state.startupTitles.constFind(kindFolder);
+    if (discovered != state.startupTitles.cend() && discovered->folderList == folderList)
+        return findFolderByTitle(*discovered, caption);
+    return findFolderByTitle(state.ProgramFolder, kindFolder, folderList, caption);
 }

@@ -50,24 +50,28 @@ void TGlOkno::SpisCHasMatChange()
 
     OblTekKnig->clear();
     OblTekKnig->applyDefaultFormat();
-    OblTekKnig->replaceText(fromCp1251(text));
-
-    const BookDescriptor book = readBookDescriptor(bookDescriptor());
-    const bool numbered =
-        (book.canonicalBible || book.apocrypha) && material >= 1 && label != QLatin1String("*");
-    if (!numbered) {
-        VybStih->setEnabled(false);
-    } else {
-        VybStih->setEnabled(true);
-        SpisStih->clear();
-        SpisStih->addItems(markVerseNumbers(OblTekKnig, book.canonicalBible));
-    }
+    // The text and its marks reach the layout as one change, so it is laid out once.
+    BookDescriptor book;
+    OblTekKnig->editAtOnce([&] {
+        OblTekKnig->replaceText(fromCp1251(text));
+        book = readBookDescriptor(bookDescriptor());
+        const bool numbered =
+            (book.canonicalBible || book.apocrypha) && material >= 1 && label != QLatin1String("*");
+        if (!numbered) {
+            VybStih->setEnabled(false);
+        } else {
+            VybStih->setEnabled(true);
+            SpisStih->clear();
+            SpisStih->addItems(markVerseNumbers(OblTekKnig, book.canonicalBible));
+        }
+        if (book.pictures)
+            markPictureLinks(OblTekKnig);
+        markReferenceLinks(OblTekKnig);
+    });
+    OblTekKnig->layOutWhole();
     OblTekKnig->setCaret(0);
     SpisStih->setCurrentIndex(0);
 
-    if (book.pictures)
-        markPictureLinks(OblTekKnig);
-    markReferenceLinks(OblTekKnig);
     followInSecondView();
 
     if (state.TreeJump)

@@ -53,5 +53,4 @@ void markPictureLinks(RichTextView* view)
             from = end;
         }
     });
-    view->setCaret(0);
 }

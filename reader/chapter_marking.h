@@ -15,6 +15,6 @@ inline const QColor PictureLinkColour(0, 128, 0);
 // and, when they can be clicked, underlined only. Returns the numbers marked, in order.
 QStringList markVerseNumbers(RichTextView* view, bool clickable);
 
-// Turns every "[!" key "!]" into the key alone, green and underlined only, and leaves the caret
-// at the start. A "[!" without a later "!]" and all text after it stay as they are.
+// Turns every "[!" key "!]" into the key alone, green and underlined only. A "[!" without a later
+// "!]" and all text after it stay as they are.
 void markPictureLinks(RichTextView* view);

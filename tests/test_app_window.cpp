@@ -53,6 +53,7 @@ private Q_SLOTS:
     void everyNamedControlExists();
     void startsWithProgramFolderAndDiscoveredTabs();
     void extraTabRowTakesOneTabHeight();
+    void thousandTabsLeaveTheTextTwoThirds();
     void minimumSizesHold();
     void leftPanelButtonTogglesTwiceBack();
 
@@ -166,6 +167,20 @@ void TestAppWindow::extraTabRowTakesOneTabHeight()
     window.resize(1600, 600);
     QTRY_COMPARE(window.PerKnig->rowCount(), 1);
     QCOMPARE(window.OblTekKnig->height(), oneRow);
+}
+
+void TestAppWindow::thousandTabsLeaveTheTextTwoThirds()
+{
+    FixtureFolder fixture;
+    WindowSession session(fixture);
+    TGlOkno& window = session.window;
+    for (int i = 0; i < 1000; ++i)
+        window.PerKnig->addTab(QStringLiteral("Перевод номер %1").arg(i));
+    window.resize(900, 640);
+    QVERIFY(session.show());
+    QTRY_VERIFY(window.PerKnig->rowCount() > window.PerKnig->shownRowCount());
+    QVERIFY(3 * window.OblTekKnig->height() >= 2 * window.PerKnig->height());
+    QCOMPARE(window.OblTekKnig->height(), window.PerKnig->height() - window.PerKnig->shownRowCount() * 18 - 15);
 }
 
 void TestAppWindow::minimumSizesHold()

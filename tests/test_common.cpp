@@ -152,6 +152,7 @@ void TestCommon::iniValue()
     QFETCH(QString, expected);
 
     QCOMPARE(IniFile::fromBytes(file).value(section, key), expected);
+    QCOMPARE(iniValueIn(file, section, key), expected);
 }
 
 void TestCommon::iniReadsFromFile()
@@ -407,8 +408,8 @@ void TestCommon::caseInsensitiveCompare()
     QVERIFY(equalsIgnoringCase(QString::fromUtf8("Бытие"), QString::fromUtf8("БЫТИЕ")));
     QVERIFY(equalsIgnoringCase(QString::fromUtf8("Ёлка"), QString::fromUtf8("ёЛКА")));
     QVERIFY(!equalsIgnoringCase(QString::fromUtf8("Елка"), QString::fromUtf8("Ёлка")));
-    QVERIFY(!equalsIgnoringCase("abc", "abcd"));
-    QVERIFY(equalsIgnoringCase("", ""));
+    QVERIFY(!equalsIgnoringCase(u"abc", u"abcd"));
+    QVERIFY(equalsIgnoringCase(u"", u""));
     QVERIFY(startsWithIgnoringCase(QString::fromUtf8("Библия"), QString::fromUtf8("бИБ")));
     QVERIFY(!startsWithIgnoringCase("ab", "abc"));
 }

@@ -44,9 +44,9 @@ const QStringList ModuleTitles = {
 // A shown host, so resizing the strip delivers its resize event at once.
 class StripHost final {
 public:
-    explicit StripHost(const QStringList& captions, int width = 2000, int height = 150)
+    explicit StripHost(const QStringList& captions, int width = 2000, int height = 600)
     {
-        host_.resize(4000, 400);
+        host_.resize(4000, 700);
         strip_ = new MultiRowTabStrip(&host_);
         strip_->setGeometry(0, 0, width, height);
         for (const QString& text : captions)
@@ -87,6 +87,7 @@ private Q_SLOTS:
     void rowCountChangedOnlyOnChange();
     void fontChangeRelayouts();
     void selectedRowTouchesContent();
+    void manyRowsScrollWithinAThird();
 
     void setCurrentIndexFromCode();
     void clickSelectsOtherTabOnly();
@@ -232,6 +233,62 @@ void TestUi::fontChangeRelayouts()
     QVERIFY(strip.tabRect(0).width() > before);
     QVERIFY(strip.rowCount() > 1);
     QCOMPARE(spy.count(), 1);
+}
+
+// Rows beyond a third of the strip scroll: only the rows shown have places, the scroll bar and the
+// wheel bring the others in, and selecting a tab brings its row back next to the page.
+void TestUi::manyRowsScrollWithinAThird()
+{
+    QStringList captions;
+    for (int i = 0; i < 200; ++i)
+        captions.append(QStringLiteral("Перевод %1").arg(i));
+    StripHost host(captions, 300, 400);
+    MultiRowTabStrip& strip = host.strip();
+    const int shown = strip.shownRowCount();
+    QVERIFY(strip.rowCount() > shown);
+    QVERIFY(shown >= 2);
+    QVERIFY(shown * MultiRowTabStrip::TabHeight <= strip.height() / 3 - 15);
+
+    auto* scroller = strip.findChild<QScrollBar*>(QStringLiteral("rowScroller"));
+    QVERIFY(scroller && scroller->isVisible());
+    QCOMPARE(scroller->maximum(), strip.rowCount() - shown);
+    QCOMPARE(scroller->geometry().right(), strip.width() - 1);
+    int drawn = 0;
+    for (int i = 0; i < strip.count(); ++i) {
+        const QRect r = strip.tabRect(i);
+        if (r.isEmpty())
+            continue;
+        ++drawn;
+        QVERIFY(r.top() >= strip.height() - shown * MultiRowTabStrip::TabHeight);
+        QVERIFY(r.right() < scroller->geometry().left());
+    }
+    QVERIFY(drawn > 0 && drawn < strip.count());
+    const int last = strip.count() - 1;
+    QVERIFY(strip.tabRect(last).isEmpty());
+
+    scroller->setValue(scroller->maximum());
+    QCOMPARE(strip.firstShownRow(), strip.rowCount() - shown);
+    QCOMPARE(strip.tabRect(last).bottom(), strip.height() - 1);
+    QVERIFY(strip.tabRect(0).isEmpty());
+
+    QWheelEvent up(QPointF(10, strip.height() - 5), strip.mapToGlobal(QPointF(10, strip.height() - 5)), {},
+                   {0, 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&strip, &up);
+    QCOMPARE(strip.firstShownRow(), strip.rowCount() - shown - 1);
+    QCOMPARE(scroller->value(), strip.firstShownRow());
+
+    int far = last;
+    while (strip.tabRect(far).isEmpty())
+        --far;
+    QVERIFY(far > drawn);
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(far).center());
+    QCOMPARE(strip.currentIndex(), far);
+    QCOMPARE(strip.firstShownRow(), 0);
+    QCOMPARE(strip.tabRect(far).top(), strip.height() - shown * MultiRowTabStrip::TabHeight);
+
+    strip.clear();
+    QCOMPARE(strip.shownRowCount(), 1);
+    QVERIFY(!scroller->isVisible());
 }
 
 void TestUi::selectedRowTouchesContent()

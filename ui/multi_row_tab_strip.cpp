@@ -5,8 +5,11 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
@@ -15,6 +18,8 @@ namespace {
 
 constexpr int CaptionPadding = 12;
 constexpr int MinimumTabWidth = 24;
+// What the window's page inside the strip keeps for its frame, above and below its text.
+constexpr int PageMargins = 15;
 
 }  // namespace
 
@@ -29,8 +34,11 @@ void MultiRowTabStrip::addTab(const QString& caption)
 {
     captions_.append(caption);
     places_.append(TabPlace{0, tabWidth(caption), 0});
-    placeTab(count() - 1);
-    updateRowCount();
+    placeTab(count() - 1, rowWidth());
+    if (!scrolls_ && places_.last().row >= mostShownRows())
+        placeTabs();
+    else
+        updateRowCount();
     update();
     announceTabAdded(this, count() - 1);
 }
@@ -42,6 +50,7 @@ void MultiRowTabStrip::clear()
     places_.clear();
     select(-1);
     hovered_ = -1;
+    scrolls_ = false;
     updateRowCount();
 }
 
@@ -88,6 +97,7 @@ void MultiRowTabStrip::select(int index)
 {
     const int previous = current_;
     current_ = index;
+    scrollRows(0);
     update();
     announceTabSelection(this, previous, current_);
 }
@@ -95,6 +105,36 @@ void MultiRowTabStrip::select(int index)
 int MultiRowTabStrip::rowCount() const
 {
     return rows_;
+}
+
+int MultiRowTabStrip::shownRowCount() const
+{
+    return shownRows_;
+}
+
+int MultiRowTabStrip::firstShownRow() const
+{
+    return firstShownRow_;
+}
+
+void MultiRowTabStrip::scrollRows(int firstRow)
+{
+    firstShownRow_ = qBound(0, firstRow, rows_ - shownRows_);
+    if (rowScroller_ != nullptr) {
+        const QSignalBlocker quiet(rowScroller_);
+        rowScroller_->setValue(firstShownRow_);
+    }
+    update();
+}
+
+int MultiRowTabStrip::mostShownRows() const
+{
+    return qMax(1, (height() / 3 - PageMargins) / TabHeight);
+}
+
+int MultiRowTabStrip::rowWidth() const
+{
+    return scrolls_ ? width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : width();
 }
 
 // The selected tab's row is drawn next to the page and the rows after it follow in turn, as
@@ -105,8 +145,10 @@ QRect MultiRowTabStrip::tabRect(int index) const
         return {};
     const TabPlace& place = places_[index];
     const int selectedRow = current_ >= 0 ? places_[current_].row : 0;
-    const int shownRow = (place.row - selectedRow + rows_) % rows_;
-    const int top = height() - (rows_ - shownRow) * TabHeight;
+    const int shownRow = (place.row - selectedRow + rows_) % rows_ - firstShownRow_;
+    if (shownRow < 0 || shownRow >= shownRows_)
+        return {};
+    const int top = height() - (shownRows_ - shownRow) * TabHeight;
     return {place.left, top, place.width, TabHeight};
 }
 
@@ -130,7 +172,7 @@ int MultiRowTabStrip::tabWidth(const QString& caption) const
 
 // A tab that does not fit after the one before it starts a new row; a tab wider than the
 // whole strip still gets a row of its own.
-void MultiRowTabStrip::placeTab(int index)
+void MultiRowTabStrip::placeTab(int index, int rowWidth)
 {
     TabPlace& place = places_[index];
     place.left = 0;
@@ -139,7 +181,7 @@ void MultiRowTabStrip::placeTab(int index)
         return;
     const TabPlace& before = places_[index - 1];
     const int right = before.left + before.width;
-    if (right + place.width > width()) {
+    if (right + place.width > rowWidth) {
         place.row = before.row + 1;
     } else {
         place.left = right;
@@ -147,10 +189,17 @@ void MultiRowTabStrip::placeTab(int index)
     }
 }
 
+// Rows that do not all fit leave room beside them for the scroll bar.
 void MultiRowTabStrip::placeTabs()
 {
+    scrolls_ = false;
     for (int i = 0; i < count(); ++i)
-        placeTab(i);
+        placeTab(i, width());
+    if (!places_.isEmpty() && places_.last().row >= mostShownRows()) {
+        scrolls_ = true;
+        for (int i = 0; i < count(); ++i)
+            placeTab(i, rowWidth());
+    }
     updateRowCount();
     update();
 }
@@ -158,10 +207,39 @@ void MultiRowTabStrip::placeTabs()
 void MultiRowTabStrip::updateRowCount()
 {
     const int rows = places_.isEmpty() ? 1 : places_.last().row + 1;
-    if (rows == rows_)
-        return;
+    const int shown = qMin(rows, mostShownRows());
+    const bool changed = shown != shownRows_;
     rows_ = rows;
-    Q_EMIT rowCountChanged(rows_);
+    shownRows_ = shown;
+    updateScrollBar();
+    if (changed)
+        Q_EMIT rowCountChanged(shownRows_);
+}
+
+// Made the first time the rows do not all fit, so a strip with few tabs has no child of its own.
+void MultiRowTabStrip::updateScrollBar()
+{
+    if (rowScroller_ == nullptr) {
+        if (rows_ == shownRows_)
+            return;
+        rowScroller_ = new QScrollBar(Qt::Vertical, this);
+        rowScroller_->setObjectName(QStringLiteral("rowScroller"));
+        rowScroller_->setFocusPolicy(Qt::NoFocus);
+        connect(rowScroller_, &QScrollBar::valueChanged, this, [this](int row) {
+            firstShownRow_ = row;
+            setHovered(tabAt(mapFromGlobal(QCursor::pos())));
+            update();
+        });
+    }
+    rowScroller_->setVisible(rows_ > shownRows_);
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    rowScroller_->setGeometry(width() - extent, height() - shownRows_ * TabHeight, extent, shownRows_ * TabHeight);
+    {
+        const QSignalBlocker quiet(rowScroller_);
+        rowScroller_->setRange(0, rows_ - shownRows_);
+        rowScroller_->setPageStep(shownRows_);
+    }
+    scrollRows(firstShownRow_);
 }
 
 int MultiRowTabStrip::tabAt(const QPoint& point) const
@@ -183,7 +261,7 @@ void MultiRowTabStrip::setHovered(int index)
 
 QRect MultiRowTabStrip::pageRect() const
 {
-    return {0, 0, width(), height() - rows_ * TabHeight};
+    return {0, 0, width(), height() - shownRows_ * TabHeight};
 }
 
 // As native tabs below a page: the selected tab is raised, two pixels wider on each side and
@@ -231,10 +309,10 @@ void MultiRowTabStrip::paintEvent(QPaintEvent*)
 
     // The selected tab goes last so it lies over the page's edge and its neighbours.
     for (int i = 0; i < count(); ++i) {
-        if (i != current_)
+        if (i != current_ && !tabRect(i).isEmpty())
             drawTab(painter, i);
     }
-    if (current_ >= 0)
+    if (current_ >= 0 && !tabRect(current_).isEmpty())
         drawTab(painter, current_);
 
     // Before anything is selected the focus shows on the tab a key would select first, and
@@ -286,6 +364,17 @@ void MultiRowTabStrip::leaveEvent(QEvent* event)
 {
     setHovered(-1);
     QWidget::leaveEvent(event);
+}
+
+void MultiRowTabStrip::wheelEvent(QWheelEvent* event)
+{
+    const int notches = event->angleDelta().y() / 120;
+    if (rows_ == shownRows_ || notches == 0 || event->position().y() < pageRect().bottom()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    scrollRows(firstShownRow_ - notches);
+    setHovered(tabAt(event->position().toPoint()));
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab go round, as in native tab controls; the arrow keys stop at the

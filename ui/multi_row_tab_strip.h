@@ -6,11 +6,13 @@
 #include <QWidget>
 
 class QPainter;
+class QScrollBar;
 
 // A tab strip with its tabs at the bottom that grows a further row of tabs whenever the tabs no
 // longer fit in the rows it has (QTabBar has no rows). The area above the tabs belongs to the
 // children the window places there. As with native multi-row tabs, the row holding the selected
-// tab is moved next to that area.
+// tab is moved next to that area. The rows take at most a third of the strip's height; when there
+// are more, a scroll bar beside them (and the wheel over them) scrolls the rest into view.
 class MultiRowTabStrip final : public QWidget {
     Q_OBJECT
 
@@ -37,9 +39,14 @@ public:
     void clickTab(int index);
 
     int rowCount() const;
+    // The rows drawn at once: all of them, or as many as fit in a third of the strip.
+    int shownRowCount() const;
+    // The first row drawn, counted from the selected tab's row; selecting a tab scrolls back to it.
+    int firstShownRow() const;
+    void scrollRows(int firstRow);
     int tabHeight() const { return TabHeight; }
 
-    // Where the tab is drawn now; empty for an index out of range.
+    // Where the tab is drawn now; empty for an index out of range or in a row scrolled away.
     QRect tabRect(int index) const;
 
     QSize sizeHint() const override;
@@ -48,7 +55,7 @@ public:
 Q_SIGNALS:
     // Only for a change the user makes with the mouse or keyboard.
     void tabChangedByUser(int index);
-    // The number of rows changed, so the children above the tabs need new heights.
+    // The number of rows shown changed, so the children above the tabs need new heights.
     void rowCountChanged(int rows);
 
 protected:
@@ -58,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
@@ -70,9 +78,12 @@ private:
         int row = 0;
     };
 
-    void placeTab(int index);
+    void placeTab(int index, int rowWidth);
     void placeTabs();
     void updateRowCount();
+    int mostShownRows() const;
+    int rowWidth() const;
+    void updateScrollBar();
     int tabAt(const QPoint& point) const;
     int tabWidth(const QString& caption) const;
     void select(int index);
@@ -85,4 +96,8 @@ private:
     int current_ = -1;
     int hovered_ = -1;
     int rows_ = 1;
+    int shownRows_ = 1;
+    int firstShownRow_ = 0;
+    bool scrolls_ = false;
+    QScrollBar* rowScroller_ = nullptr;
 };

@@ -225,6 +225,11 @@ void RichTextView::editAtOnce(const std::function<void()>& edits)
     edits();
 }
 
+void RichTextView::layOutWhole()
+{
+    document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+}
+
 int RichTextView::find(const QString& text, int from, int to, bool matchCase) const
 {
     if (text.isEmpty() || from < 0 || from > textLength())

@@ -61,6 +61,9 @@ public:
     void formatRange(int start, int length, const CharacterFormat& format);
     void deleteRange(int start, int length);
     void editAtOnce(const std::function<void()>& edits);
+    // Lays the whole text out now, in one pass, rather than piece by piece in the idle time that
+    // follows, where each piece would move the scroll bar and paint it again.
+    void layOutWhole();
 
     // The start of the first match lying wholly within [from, to), or -1. Without matchCase,
     // Latin and Cyrillic letters compare ignoring case. A match never spans a line break.

@@ -58,7 +58,7 @@ public:
         state.selected = selected;
         state.focusable = strip_->focusPolicy() != Qt::NoFocus;
         state.focused = selected && strip_->hasFocus();
-        state.invisible = !strip_->isVisible();
+        state.invisible = !strip_->isVisible() || strip_->tabRect(index_).isEmpty();
         state.disabled = !strip_->isEnabled();
         return state;
     }

@@ -1,0 +1,75 @@
+#!/bin/bash
+# CPU time of the real program under a virtual X server with a window manager, read from /proc:
+#   program_cpu.sh start    PROGRAM LIBRARY            CPU from launch until the window is idle
+#   program_cpu.sh chapters PROGRAM LIBRARY X Y COUNT  CPU per Down/Up key on the chapter list at X,Y
+#   program_cpu.sh search   PROGRAM LIBRARY X Y COUNT  CPU per press of the search button at X,Y
+# PROGRAM_CPU_FIRST="X Y [X Y ...]" clicks there first (a page button, an entry box), then
+# PROGRAM_CPU_TYPE is typed; PROGRAM_CPU_SHOT names a screenshot taken at the end.
+# LIBRARY is a program folder; it is copied, so the run never changes it.
+set -euo pipefail
+if [[ -z "${PROGRAM_CPU_INSIDE_X:-}" ]]; then
+  exec env PROGRAM_CPU_INSIDE_X=1 xvfb-run -a -s "-screen 0 1280x900x24" bash "$0" "$@"
+fi
+mode=$1 program=$(realpath "$2") library=$3
+work=$(mktemp -d)
+trap 'kill $wm 2>/dev/null || true; [[ -n "${pid:-}" ]] && kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+cp -r "$library" "$work/lib"
+
+# CPU nanoseconds of all the process's threads.
+ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%d\n", ns }'; }
+# Waits until the process has used less than a millisecond of CPU in half a second.
+await_idle() {
+  local before after
+  after=$(ticks "$1")
+  while :; do
+    before=$after
+    sleep 0.5
+    after=$(ticks "$1")
+    (( after - before < 1000000 )) && break
+  done
+}
+
+cd "$work/lib"
+"$program" >/dev/null 2>&1 &
+pid=$!
+await_idle $pid
+start_ms=$(( $(ticks $pid) / 1000000 ))
+if [[ $mode == start ]]; then
+  echo "start-up CPU: $start_ms ms"
+  exit 0
+fi
+
+x=$4 y=$5 count=$6
+read -r -a first <<<"${PROGRAM_CPU_FIRST:-}"
+for ((i = 0; i + 1 < ${#first[@]}; i += 2)); do
+  xdotool mousemove "${first[i]}" "${first[i + 1]}" click 1
+  await_idle $pid
+done
+if [[ -n "${PROGRAM_CPU_TYPE:-}" ]]; then
+  xdotool type "$PROGRAM_CPU_TYPE"
+  await_idle $pid
+fi
+if [[ $mode == chapters ]]; then
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.5
+  xdotool key Escape
+fi
+await_idle $pid
+before=$(ticks $pid)
+for ((i = 0; i < count; i++)); do
+  if [[ $mode == search ]]; then
+    xdotool mousemove "$x" "$y" click 1
+  elif ((i % 2 == 0)); then
+    xdotool key Down
+  else
+    xdotool key Up
+  fi
+  sleep 0.2
+done
+await_idle $pid
+after=$(ticks $pid)
+echo "$mode: $count, CPU $(( (after - before) / 1000000 )) ms, per event $(( (after - before) / 1000 / count )) us"
+import -window root "${PROGRAM_CPU_SHOT:-/dev/null}" 2>/dev/null || true
