@@ -44,9 +44,10 @@ void nameControls(TGlOkno& w)
 {
     name(w.PanIns, QStringLiteral("Панель инструментов"));
     name(w.StrSos, QStringLiteral("Строка состояния"));
-    name(w.statusPanels[0], QStringLiteral("Количество слов в словаре"));
-    name(w.statusPanels[1], QStringLiteral("Ход поиска и число найденных мест"));
-    name(w.statusPanels[2], QStringLiteral("Свободная панель строки состояния"));
+    // A panel is read by its text ("Кол. слов: 5320"), which a name of its own would replace.
+    w.statusPanels[0]->setAccessibleDescription(QStringLiteral("Количество слов в словаре"));
+    w.statusPanels[1]->setAccessibleDescription(QStringLiteral("Ход поиска и число найденных мест"));
+    w.statusPanels[2]->setAccessibleDescription(QStringLiteral("Свободная панель строки состояния"));
 
     name(w.LevPan, QStringLiteral("Левая панель"));
     name(w.SlovPoiskKomParMes, QStringLiteral("Страницы левой панели"));

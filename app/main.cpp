@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/options/options_dialog.h"
 #include "app/program_folder.h"
+#include "app/translations.h"
 #include "ui/message_boxes.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ТИВЕРАН в. 1.0"));
+    installRussianTranslations(application);
     installMessageBoxPresenter();
     QApplication::setDesktopFileName(QStringLiteral("tiveran"));
     if (!enterProgramFolder(QApplication::arguments().mid(1)))

@@ -41,4 +41,6 @@ struct UnitState {
 
     // Our own: the journal could not be read at start-up, so no entry is added to it this run.
     bool journalUnreadable = false;
+    // Our own: the user has been told that a place could not be recorded in the journal.
+    bool journalRefusalShown = false;
 };

@@ -59,8 +59,9 @@ string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTI
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tiveran.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The icons are SVG, drawn by Qt's SVG plugins, which no binary of ours links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libqt6svg6)
+# The icons are SVG, drawn by Qt's SVG plugins, which no binary of ours links; Qt's dialogs
+# speak Russian with Qt's translations, which are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

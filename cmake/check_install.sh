@@ -19,7 +19,8 @@ share=$prefix/share
 
 [ -x "$prefix/bin/tiveran" ] || fail "no bin/tiveran"
 [ -x "$prefix/bin/tiveran-import" ] || fail "no bin/tiveran-import"
-"$prefix/bin/tiveran-import" --help | grep -q -- '--to' || fail "tiveran-import --help names no --to"
+# grep -q would stop reading early, and pipefail would count the writer's broken pipe as a failure.
+"$prefix/bin/tiveran-import" --help | grep -- '--to' >/dev/null || fail "tiveran-import --help names no --to"
 for entry in Books Dic Comment Parallel Tiveran.ini Journal.rec Bkmarks.rec Tiveran.htm; do
   [ -e "$share/tiveran/sample/$entry" ] || fail "no $entry in share/tiveran/sample"
 done
@@ -56,7 +57,7 @@ done
 cpack --config "$build_dir/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
 deb=$(ls "$work"/deb/tiveran_*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6core6 libqt6widgets6 libqt6svg6 libsword; do
+for package in libqt6core6 libqt6widgets6 libqt6svg6 qt6-translations-l10n libsword; do
   [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")

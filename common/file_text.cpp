@@ -73,7 +73,9 @@ QByteArray readWhole(const QString& path)
     QFile file(resolvedForReading(path));
     openForReading(file);
     if (file.size() > SmallFileLimit)
-        throw AppError::cannotOpen(shownPath(file.fileName()));
+        throw AppError(QStringLiteral("Файл %1 слишком большой: программа читает такие файлы размером не более %2 байт (16 МБ)")
+                           .arg(shownPath(file.fileName()))
+                           .arg(SmallFileLimit));
     QByteArray text = file.readAll();
     cutAtNul(text);
     return text;

@@ -20,7 +20,7 @@ CappedFile readCapped(const QString& path, qint64 cap);
 inline constexpr qint64 SmallFileLimit = 16 * 1024 * 1024;
 
 // Whole text of a small file (descriptors, settings, word lists), cut at the first NUL; over
-// SmallFileLimit it throws "Cannot open file %s".
+// SmallFileLimit it throws an error that says so and names the limit.
 QByteArray readWhole(const QString& path);
 
 // The bytes as they are, NUL bytes included, for rewriting the file in place. A missing file is

@@ -129,7 +129,8 @@ OPTIONS
         /usr/share/sword) and the modules each would become.
 
     --to FOLDER
-        The program folder. It must exist; Books, Comment and Dic are created in it as needed.
+        The program folder. When it does not exist but the folder it would be in does, it is
+        created; Books, Comment and Dic are created in it as needed.
 
     --name FOLDERNAME
         The module's folder name, instead of one made from the source's name. It starts with a
@@ -155,12 +156,14 @@ OPTIONS
 OUTPUT
     On a terminal a progress bar follows each SOURCE. For each module written one line gives
     its folder, its title and what it holds; warnings follow where the program will not show
-    something as the source has it (a verse number that a title repeats, a file larger than
-    the program reads). The substitutions made for CP1251 close each SOURCE.
+    something as the source has it (a verse number that a verse's text repeats, text past what
+    the program reads of a book, which is left out). Numbers in titles are written in Roman
+    numerals, and ">" and "=" in titles and names are replaced, so that the program marks
+    every verse and records every place. The substitutions made for CP1251 close each SOURCE.
 
     Errors go to the standard error, one line each: a SWORD module that is not installed, a
     file that cannot be read, XML that is not well formed (with its line and column), a module
-    folder that exists.
+    folder that exists, a program folder that is a file, missing or read-only.
 
 EXIT STATUS
     0   every SOURCE was converted (or --list, --help).

@@ -38,11 +38,37 @@ QStringList sameTitleWarnings(const QString& programFolder, const ComposedModule
     return warnings;
 }
 
+// Why the program folder cannot take modules, or an empty text. A missing folder whose parent
+// exists is created, as a first import into a new library needs.
+QString programFolderProblem(const QString& path)
+{
+    const QFileInfo folder(QDir::cleanPath(path));
+    if (folder.exists() && !folder.isDir())
+        return QStringLiteral("the program folder %1 is a file, not a folder").arg(shown(path));
+    if (!folder.exists()) {
+        const QFileInfo parent(folder.absolutePath());
+        if (!parent.isDir())
+            return QStringLiteral("the program folder %1 does not exist, nor does the folder it would be made in").arg(shown(path));
+        if (!QDir().mkdir(folder.absoluteFilePath()))
+            return QStringLiteral("cannot create the program folder %1").arg(shown(path));
+    }
+    if (!QFileInfo(folder.absoluteFilePath()).isWritable())
+        return QStringLiteral("the program folder %1 is read-only").arg(shown(path));
+    return {};
+}
+
 // A SOURCE that names a file rather than a SWORD module: it ends in ".xml" or holds a "/".
 bool isFileSource(const QString& source)
 {
     return source.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || source.contains(u'/');
 }
+
+// What a source became: its modules and, for a Bible, the shelf its books wait on until they are
+// written.
+struct ReadSource {
+    std::unique_ptr<BookShelf> shelf;
+    QList<ComposedModule> modules;
+};
 
 class Importer final {
 public:
@@ -51,10 +77,10 @@ public:
     void convert(const QString& source)
     {
         Cp1251Transliterator transliterator;
-        const QList<ComposedModule> modules = read(source, transliterator);
-        for (const ComposedModule& module : modules)
+        ReadSource read = this->read(source, transliterator);
+        for (const ComposedModule& module : std::as_const(read.modules))
             checkTargetFree(options_.programFolder, {module.kindFolder, module.folderName}, options_.replace);
-        for (const ComposedModule& module : modules) {
+        for (ComposedModule& module : read.modules) {
             const QStringList titleWarnings = sameTitleWarnings(options_.programFolder, module);
             installModule(options_.programFolder, {module.kindFolder, module.folderName}, options_.replace,
                           [&](const QString& folder) { writeComposedModule(module, folder); });
@@ -84,16 +110,29 @@ private:
         return options_.title.isEmpty() ? sourceTitle : options_.title;
     }
 
-    QList<ComposedModule> read(const QString& source, Cp1251Transliterator& transliterator)
+    ReadSource read(const QString& source, Cp1251Transliterator& transliterator)
     {
         if (isFileSource(source)) {
             const QString folder = folderFor(QFileInfo(source).completeBaseName());
-            checkTargetFree(options_.programFolder, {KindFolder::Books, folder}, options_.replace);
-            const ScriptureText text = [&] {
-                TerminalProgress progress(out_, options_.showProgress, QFileInfo(source).fileName(), QStringLiteral("KB"));
-                return readXmlBible(source, options_.notes, progress.callback());
+            const ModuleTarget target{KindFolder::Books, folder};
+            checkTargetFree(options_.programFolder, target, options_.replace);
+            XmlBible bible = [&] {
+                // The shelf stands beside the module's place; a file that fails to read leaves
+                // the program folder as it was.
+                const QString kind = resolvePath(options_.programFolder + target.kindFolder);
+                const bool kindExisted = QFileInfo(kind).isDir();
+                try {
+                    TerminalProgress progress(out_, options_.showProgress, QFileInfo(source).fileName(), QStringLiteral("KB"));
+                    return readXmlBible(source, options_.notes, stagingFolderTemplate(options_.programFolder, target), progress.callback());
+                } catch (...) {
+                    if (!kindExisted)
+                        QDir().rmdir(kind);
+                    throw;
+                }
             }();
-            return composeBible(text, folder, titleFor(text.facts.title), transliterator);
+            ReadSource read{std::move(bible.shelf), {}};
+            read.modules = composeBible(bible.facts, *read.shelf, folder, titleFor(bible.facts.title), transliterator);
+            return read;
         }
 
         const std::optional<SwordModuleInfo> info = library().find(source);
@@ -104,23 +143,25 @@ private:
         case SwordKind::Bible: {
             checkTargetFree(options_.programFolder, {KindFolder::Books, folder}, options_.replace);
             TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("books"));
-            const ScriptureText text = library().readBible(info->name, options_.notes, progress.callback());
+            ScriptureText text = library().readBible(info->name, options_.notes, progress.callback());
             progress.finish();
-            return composeBible(text, folder, titleFor(text.facts.title), transliterator);
+            ReadSource read{std::make_unique<InMemoryShelf>(std::move(text.books)), {}};
+            read.modules = composeBible(text.facts, *read.shelf, folder, titleFor(text.facts.title), transliterator);
+            return read;
         }
         case SwordKind::Commentary: {
             checkTargetFree(options_.programFolder, {KindFolder::Commentaries, folder}, options_.replace);
             TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("books"));
             const CommentaryText text = library().readCommentary(info->name, options_.notes, progress.callback());
             progress.finish();
-            return {composeCommentary(text, folder, titleFor(text.facts.title), transliterator)};
+            return {nullptr, {composeCommentary(text, folder, titleFor(text.facts.title), transliterator)}};
         }
         case SwordKind::Dictionary: {
             checkTargetFree(options_.programFolder, {KindFolder::Dictionaries, folder}, options_.replace);
             TerminalProgress progress(out_, options_.showProgress, info->name, QStringLiteral("headwords"));
             const DictionaryText text = library().readDictionary(info->name, options_.notes, progress.callback());
             progress.finish();
-            return composeDictionary(text, folder, titleFor(text.facts.title), transliterator);
+            return {nullptr, composeDictionary(text, folder, titleFor(text.facts.title), transliterator)};
         }
         case SwordKind::Other:
             break;
@@ -145,8 +186,9 @@ private:
 
 int runImport(const QStringList& sources, const ImportOptions& options, QTextStream& out, QTextStream& err)
 {
-    if (!QFileInfo(options.programFolder).isDir()) {
-        err << "tiveran-import: the program folder " << shown(options.programFolder) << " does not exist\n";
+    const QString problem = programFolderProblem(options.programFolder);
+    if (!problem.isEmpty()) {
+        err << "tiveran-import: " << problem << '\n';
         err.flush();
         return 1;
     }

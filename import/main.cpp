@@ -5,10 +5,14 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <malloc.h>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
 {
+    // A SWORD module's entries are read on one thread and freed on another; with one malloc
+    // arena the memory they free is used again rather than kept aside per thread.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

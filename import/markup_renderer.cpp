@@ -21,6 +21,19 @@ bool isDigits(QStringView text)
     return true;
 }
 
+// An element's name in small letters, as its frame keeps it. The names that most texts are made
+// of are shared rather than allocated for every element (a Bible has a "w" for each word).
+QString elementName(QStringView name)
+{
+    static const QString common[] = {QStringLiteral("w"), QStringLiteral("transchange"), QStringLiteral("div"), QStringLiteral("note"),
+                                     QStringLiteral("reference"), QStringLiteral("divinename"), QStringLiteral("l"), QStringLiteral("q")};
+    for (const QString& known : common) {
+        if (name.compare(known, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return name.toString().toLower();
+}
+
 } // namespace
 
 QStringList leadingHeadings(const RenderedText& text)
@@ -64,10 +77,13 @@ bool hasBody(const RenderedText& text)
 
 void MarkupRenderer::LineBuffer::append(QStringView chunk)
 {
-    for (const QChar c : chunk) {
+    qsizetype i = 0;
+    while (i < chunk.size()) {
+        const QChar c = chunk[i];
         if (isCollapsedSpace(c)) {
             if (!text.isEmpty())
                 space = true;
+            ++i;
             continue;
         }
         if (space) {
@@ -78,7 +94,12 @@ void MarkupRenderer::LineBuffer::append(QStringView chunk)
         }
         space = false;
         softBreak = false;
-        text += c;
+        // The run up to the next blank goes in at once.
+        qsizetype end = i + 1;
+        while (end < chunk.size() && !isCollapsedSpace(chunk[end]))
+            ++end;
+        text.append(chunk.sliced(i, end - i));
+        i = end;
     }
 }
 
@@ -256,7 +277,7 @@ QString MarkupRenderer::lastWord() const
 void MarkupRenderer::startElement(QStringView name, const ElementAttributes& attributes)
 {
     Frame frame;
-    frame.name = name.toString().toLower();
+    frame.name = elementName(name);
     frame.role = roleOf(frame.name, attributes);
     switch (frame.role) {
     case Role::Drop:
@@ -269,7 +290,9 @@ void MarkupRenderer::startElement(QStringView name, const ElementAttributes& att
         ++titleDepth_;
         break;
     case Role::Word:
-        frame.strongs = strongNumbers(frame.name, attributes);
+        // Strong's numbers are only ever written with the notes.
+        if (notes_ == NotesMode::Keep)
+            frame.strongs = strongNumbers(frame.name, attributes);
         break;
     case Role::Quote:
         frame.marker = attributes.value(QLatin1StringView("marker"));
@@ -279,7 +302,8 @@ void MarkupRenderer::startElement(QStringView name, const ElementAttributes& att
         breakLine();
         break;
     case Role::Strong:
-        addStrongs(lastWord(), strongNumbers(frame.name, attributes));
+        if (notes_ == NotesMode::Keep)
+            addStrongs(lastWord(), strongNumbers(frame.name, attributes));
         break;
     case Role::Plain:
     case Role::Cell:
@@ -290,9 +314,8 @@ void MarkupRenderer::startElement(QStringView name, const ElementAttributes& att
 
 void MarkupRenderer::endElement(QStringView name)
 {
-    const QString lower = name.toString().toLower();
     qsizetype match = frames_.size() - 1;
-    while (match >= 0 && frames_[match].name != lower)
+    while (match >= 0 && frames_[match].name.compare(name, Qt::CaseInsensitive) != 0)
         --match;
     if (match < 0)
         return;
@@ -378,7 +401,7 @@ void MarkupRenderer::insertText(QStringView text)
             note_.append(text);
         return;
     }
-    for (qsizetype i = frames_.size() - 1; i >= 0; --i) {
+    for (qsizetype i = frames_.size() - 1; i >= 0 && notes_ == NotesMode::Keep; --i) {
         if (frames_[i].role == Role::Word) {
             frames_[i].word += text;
             break;
@@ -394,15 +417,18 @@ void MarkupRenderer::insertText(QStringView text)
 
 namespace {
 
+QString decodeEntities(QStringView text);
+
+// Views into the fragment, decoded only when asked for: most attributes are never read.
 class FragmentAttributes final : public ElementAttributes {
 public:
-    QList<QPair<QString, QString>> values;
+    QList<QPair<QStringView, QStringView>> values;
 
     QString value(QLatin1StringView name) const override
     {
         for (const auto& [key, value] : values) {
             if (key == name)
-                return value;
+                return decodeEntities(value);
         }
         return {};
     }
@@ -508,7 +534,7 @@ Tag parseTag(QStringView inside)
         }
         while (i < end && inside[i].isSpace())
             ++i;
-        QString value;
+        QStringView value;
         if (i < end && inside[i] == u'=') {
             ++i;
             while (i < end && inside[i].isSpace())
@@ -518,16 +544,16 @@ Tag parseTag(QStringView inside)
                 const qsizetype valueStart = i;
                 while (i < end && inside[i] != quote)
                     ++i;
-                value = decodeEntities(inside.sliced(valueStart, i - valueStart));
+                value = inside.sliced(valueStart, i - valueStart);
                 ++i;
             } else {
                 const qsizetype valueStart = i;
                 while (i < end && !inside[i].isSpace())
                     ++i;
-                value = decodeEntities(inside.sliced(valueStart, i - valueStart));
+                value = inside.sliced(valueStart, i - valueStart);
             }
         }
-        tag.attributes.values.append({key.toString(), value});
+        tag.attributes.values.append({key, value});
     }
     return tag;
 }
@@ -573,7 +599,7 @@ void feedGbfTag(MarkupRenderer& renderer, QStringView name)
         emptyElement(u"br", none);
     else if (name.size() > 2 && name[0] == u'W' && (name[1] == u'H' || name[1] == u'G') && isDigits(name.sliced(2))) {
         FragmentAttributes strong;
-        strong.values = {{QStringLiteral("type"), QStringLiteral("Strongs")}, {QStringLiteral("value"), name.sliced(1).toString()}};
+        strong.values = {{u"type", u"Strongs"}, {u"value", name.sliced(1)}};
         emptyElement(u"sync", strong);
     }
 }
@@ -592,8 +618,13 @@ RenderedText renderFragment(QStringView fragment, Markup markup, NotesMode notes
     while (i < n) {
         const qsizetype open = fragment.indexOf(u'<', i);
         const qsizetype textEnd = open < 0 ? n : open;
-        if (textEnd > i)
-            renderer.characters(decodeEntities(fragment.sliced(i, textEnd - i)));
+        if (textEnd > i) {
+            const QStringView text = fragment.sliced(i, textEnd - i);
+            if (text.contains(u'&'))
+                renderer.characters(decodeEntities(text));
+            else
+                renderer.characters(text);
+        }
         if (open < 0)
             break;
         if (fragment.sliced(open).startsWith(u"<!--")) {

@@ -85,17 +85,24 @@ void checkTargetFree(const QString& programFolder, const ModuleTarget& target, b
         throw AppError(QStringLiteral("%1 already exists; give --replace to replace it").arg(shown(existing)));
 }
 
+QString stagingFolderTemplate(const QString& programFolder, const ModuleTarget& target)
+{
+    const QString kind = kindFolderPath(programFolder, target.kindFolder);
+    if (!QDir().mkpath(kind))
+        throw AppError(QStringLiteral("cannot create the folder %1").arg(shown(kind)));
+    return withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-XXXXXX");
+}
+
 void installModule(const QString& programFolder, const ModuleTarget& target, bool replace,
                    const std::function<void(const QString& folder)>& write)
 {
     checkTargetFree(programFolder, target, replace);
-    const QString kind = kindFolderPath(programFolder, target.kindFolder);
-    if (!QDir().mkpath(kind))
-        throw AppError::cannotCreate(shown(kind));
+    const QString stagingTemplate = stagingFolderTemplate(programFolder, target);
+    const QString kind = QFileInfo(stagingTemplate).path();
 
-    QTemporaryDir staging(withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-XXXXXX"));
+    QTemporaryDir staging(stagingTemplate);
     if (!staging.isValid())
-        throw AppError::cannotCreate(shown(staging.path()));
+        throw AppError(QStringLiteral("cannot write into the folder %1").arg(shown(kind)));
     write(staging.path());
     // A temporary folder is private to its owner; a module is read like any other folder.
     QFile::setPermissions(staging.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
@@ -106,7 +113,7 @@ void installModule(const QString& programFolder, const ModuleTarget& target, boo
     if (!existing.isEmpty()) {
         QTemporaryDir aside(withSlash(kind) + QLatin1Char('.') + target.folderName + QStringLiteral("-old-XXXXXX"));
         if (!aside.isValid())
-            throw AppError::cannotCreate(shown(aside.path()));
+            throw AppError(QStringLiteral("cannot write into the folder %1").arg(shown(kind)));
         setAside = aside.path();
         // The name is ours now; the rename below needs it free.
         QDir().rmdir(setAside);

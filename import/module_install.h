@@ -22,6 +22,11 @@ QString folderNameFrom(const QString& text);
 // Throws AppError when the module folder exists (in any letter case) and `replace` is off.
 void checkTargetFree(const QString& programFolder, const ModuleTarget& target, bool replace);
 
+// The template (as QTemporaryDir takes it) of a hidden folder of ours beside the module's place,
+// for staging the module; the kind folder is created when needed. Throws AppError when it
+// cannot be.
+QString stagingFolderTemplate(const QString& programFolder, const ModuleTarget& target);
+
 // Creates the kind folder when needed, lets `write` fill a new hidden folder beside the module's
 // place, and then renames that folder into place, so an import that stops half-way never leaves
 // half a module where the program looks. With `replace`, an existing module folder is moved

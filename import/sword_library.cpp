@@ -12,7 +12,11 @@
 #include <versekey.h>
 #include <versificationmgr.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -91,7 +95,18 @@ QByteArray fittingDriver(const QByteArray& declared, const QString& dataFolder, 
 class LibraryManager final : public sword::SWMgr {
 public:
     // Loading is left to load(): a base constructor would not call our createModule.
-    LibraryManager() : sword::SWMgr(nullptr, nullptr, false) { load(); }
+    LibraryManager() : sword::SWMgr(nullptr, nullptr, false)
+    {
+        // libsword's system locale manager reads every locale file there is, a good part of a
+        // conversion's time; keys are set by number here, and book names read a locale only
+        // when asked for one (allLocales).
+        static const bool withoutLocales = [] {
+            sword::LocaleMgr::setSystemLocaleMgr(new sword::LocaleMgr("/nonexistent/tiveran-import-no-locales"));
+            return true;
+        }();
+        Q_UNUSED(withoutLocales);
+        load();
+    }
 
 protected:
     SWModule* createModule(const char* name, const char* driver, sword::ConfigEntMap& section) override
@@ -181,9 +196,13 @@ SourceFacts factsOf(const SWModule& module)
 // headings (chapter and verse 0) included.
 class VersePosition final {
 public:
-    VersePosition(SWModule& module, const VersificationMgr::System& system)
-        : module_(module), key_(static_cast<VerseKey*>(module.createKey())), oldTestamentBooks_(system.getBMAX()[0])
+    VersePosition(SWModule& module, const VersificationMgr::System& system) : module_(module), oldTestamentBooks_(system.getBMAX()[0])
     {
+        // The module's own key is moved: setting a key of ours would copy it into a new one,
+        // bounds and all, at every verse.
+        const std::unique_ptr<sword::SWKey> start(module.createKey());
+        module.setKey(start.get());
+        key_ = static_cast<VerseKey*>(module.getKey());
         key_->setIntros(true);
         key_->setAutoNormalize(false);
     }
@@ -203,7 +222,7 @@ public:
         moveTo(book, chapter, verse - 1);
         std::unique_ptr<sword::SWKey> previous(key_->clone());
         moveTo(book, chapter, verse);
-        return module_.isLinked(previous.get(), key_.get());
+        return module_.isLinked(previous.get(), key_);
     }
 
     // The module's heading (testament 0) or a testament's heading.
@@ -213,14 +232,13 @@ public:
         key_->setBook(0);
         key_->setChapter(0);
         key_->setVerse(0);
-        module_.setKey(key_.get());
         return rawEntry(module_);
     }
 
     bool hasEntry(int book, int chapter, int verse)
     {
         moveTo(book, chapter, verse);
-        return module_.hasEntry(key_.get());
+        return module_.hasEntry(key_);
     }
 
 private:
@@ -231,13 +249,19 @@ private:
         key_->setBook(char(newTestament ? book - oldTestamentBooks_ + 1 : book + 1));
         key_->setChapter(chapter);
         key_->setVerse(verse);
-        module_.setKey(key_.get());
     }
 
     SWModule& module_;
-    std::unique_ptr<VerseKey> key_;
+    VerseKey* key_ = nullptr;  // the module's
     int oldTestamentBooks_ = 0;
 };
+
+// Every locale that libsword has, read the first time a book name needs one.
+sword::LocaleMgr& allLocales()
+{
+    static sword::LocaleMgr locales;
+    return locales;
+}
 
 // Names in the module's language: our tables for English and Russian, libsword's locale for
 // other languages.
@@ -252,7 +276,7 @@ QString bookNameOf(const VersificationMgr::Book& book, const QString& code, cons
         const QString known = deuterocanonicalBookName(osisName, language);
         return known.isEmpty() ? text(book.getLongName()) : known;
     }
-    sword::SWLocale* locale = sword::LocaleMgr::getSystemLocaleMgr()->getLocale(languageCode.toUtf8().constData());
+    sword::SWLocale* locale = allLocales().getLocale(languageCode.toUtf8().constData());
     return locale ? text(locale->translate(book.getLongName())) : text(book.getLongName());
 }
 
@@ -271,6 +295,87 @@ void forEachBook(const VersificationMgr::System& system, const ProgressCallback&
     if (progress)
         progress(books, books);
 }
+
+// The raw entries of a Bible's books, read by libsword on a thread of its own a book or two
+// ahead of the rendering, so that reading and rendering take their time side by side. Only that
+// thread touches the module until the last book is taken.
+class BibleReadAhead final {
+public:
+    struct RawChapter {
+        QString heading;
+        QList<QPair<int, QString>> verses;  // the verses with an entry of their own
+    };
+    struct RawBook {
+        QString name;   // in the module's language: the locales are libsword's too
+        QString intro;
+        QList<RawChapter> chapters;  // chapter c at [c - 1]
+    };
+
+    BibleReadAhead(VersePosition& position, const VersificationMgr::System& system, const QString& languageCode)
+        : thread_([this, &position, &system, languageCode] { readAll(position, system, languageCode); })
+    {
+    }
+
+    ~BibleReadAhead()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+    // The books in order, each taken once.
+    RawBook take()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !books_.empty(); });
+        RawBook book = std::move(books_.front());
+        books_.pop_front();
+        changed_.notify_all();
+        return book;
+    }
+
+private:
+    static constexpr size_t Ahead = 2;
+
+    void readAll(VersePosition& position, const VersificationMgr::System& system, const QString& languageCode)
+    {
+        for (int b = 0; b < system.getBookCount(); ++b) {
+            const VersificationMgr::Book& source = *system.getBook(b);
+            RawBook book;
+            book.name = bookNameOf(source, bookCodeOfOsisName(text(source.getOSISName())), languageCode);
+            book.intro = position.entry(b, 0, 0);
+            for (int c = 1; c <= source.getChapterMax(); ++c) {
+                RawChapter chapter;
+                chapter.heading = position.entry(b, c, 0);
+                QString previousRaw;
+                for (int v = 1; v <= source.getVerseMax(c); ++v) {
+                    QString raw = position.entry(b, c, v);
+                    // A verse given together with the one before it shows that verse's entry again.
+                    const bool given = !raw.isEmpty() && raw == previousRaw && position.linkedToPrevious(b, c, v);
+                    previousRaw = raw;
+                    if (!raw.isEmpty() && !given)
+                        chapter.verses.append({v, std::move(raw)});
+                }
+                book.chapters.append(std::move(chapter));
+            }
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return stopped_ || books_.size() < Ahead; });
+            if (stopped_)
+                return;
+            books_.push_back(std::move(book));
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<RawBook> books_;
+    bool stopped_ = false;
+    std::thread thread_;  // last, so that it starts once the rest is in place
+};
 
 } // namespace
 
@@ -396,30 +501,26 @@ ScriptureText SwordLibrary::readBible(const QString& name, NotesMode notes, cons
     for (const int testament : {0, 1, 2})
         result.facts.about.append(proseLines(renderFragment(position.heading(testament), markup, notes, Layout::Prose)));
 
-    forEachBook(system, progress, [&](int b, const VersificationMgr::Book& source, QChar lexicon) {
+    BibleReadAhead readAhead(position, system, languageCode);
+    forEachBook(system, progress, [&](int, const VersificationMgr::Book& source, QChar lexicon) {
+        const BibleReadAhead::RawBook raw = readAhead.take();
         ScriptureBook book;
         book.osisName = text(source.getOSISName());
         book.code = bookCodeOfOsisName(book.osisName);
-        book.name = bookNameOf(source, book.code, languageCode);
+        book.name = raw.name;
 
-        const RenderedText intro = renderFragment(position.entry(b, 0, 0), markup, notes, Layout::Prose, lexicon);
+        const RenderedText intro = renderFragment(raw.intro, markup, notes, Layout::Prose, lexicon);
         if (hasBody(intro))
             book.intro = proseLines(intro);
         else
             book.introTitles = proseLines(intro);
 
-        for (int c = 1; c <= source.getChapterMax(); ++c) {
+        for (int c = 1; c <= raw.chapters.size(); ++c) {
+            const BibleReadAhead::RawChapter& rawChapter = raw.chapters[c - 1];
             Chapter chapter;
-            const QStringList chapterHeadings = proseLines(renderFragment(position.entry(b, c, 0), markup, notes, Layout::Prose, lexicon));
-            QString previousRaw;
-            for (int v = 1; v <= source.getVerseMax(c); ++v) {
-                const QString raw = position.entry(b, c, v);
-                // A verse given together with the one before it shows that verse's entry again.
-                const bool given = !raw.isEmpty() && raw == previousRaw && position.linkedToPrevious(b, c, v);
-                previousRaw = raw;
-                if (raw.isEmpty() || given)
-                    continue;
-                const RenderedText rendered = renderFragment(raw, markup, notes, Layout::Verse, lexicon);
+            const QStringList chapterHeadings = proseLines(renderFragment(rawChapter.heading, markup, notes, Layout::Prose, lexicon));
+            for (const auto& [v, entry] : rawChapter.verses) {
+                const RenderedText rendered = renderFragment(entry, markup, notes, Layout::Verse, lexicon);
                 Verse verse{leadingHeadings(rendered), verseLine(rendered), rendered.notes};
                 if (verse.headings.isEmpty() && verse.text.isEmpty() && verse.notes.isEmpty())
                     continue;

@@ -89,8 +89,8 @@ void closeElement(Open element, ScriptureBuilder& builder, MarkupRenderer& rende
     }
 }
 
-ScriptureText finishReading(const QXmlStreamReader& xml, const QString& path, const ProgressPacer& pacer,
-                            bool anyVerse, const QString& form, ScriptureBuilder& builder, SourceFacts facts)
+SourceFacts finishReading(const QXmlStreamReader& xml, const QString& path, const ProgressPacer& pacer,
+                          bool anyVerse, const QString& form, ScriptureBuilder& builder, SourceFacts facts)
 {
     if (xml.hasError())
         throwXmlError(path, xml);
@@ -184,11 +184,11 @@ Span spanOf(const QXmlStreamAttributes& attributes)
     return Span::Container;
 }
 
-ScriptureText readOsis(QFile& file, const QString& path, NotesMode notes, const ProgressCallback& progress)
+SourceFacts readOsis(QFile& file, const QString& path, NotesMode notes, SpilledShelf& shelf, const ProgressCallback& progress)
 {
     QXmlStreamReader xml(&file);
     MarkupRenderer renderer(Markup::Osis, notes);
-    ScriptureBuilder builder(renderer);
+    ScriptureBuilder builder(renderer, shelf);
     SourceFacts facts;
     facts.form = SourceForm::Osis;
     facts.sourceName = QFileInfo(path).fileName();
@@ -273,7 +273,7 @@ ScriptureText readOsis(QFile& file, const QString& path, NotesMode notes, const 
             closeElement(closed, builder, renderer, xml.name());
             if (closed == Open::Book)
                 currentBook.clear();
-        } else if (token == QXmlStreamReader::Characters) {
+        } else if (token == QXmlStreamReader::Characters && builder.acceptsText(xml.text().size())) {
             renderer.characters(xml.text());
         }
     }
@@ -303,11 +303,11 @@ void readZefaniaInformation(QXmlStreamReader& xml, SourceFacts& facts)
     }
 }
 
-ScriptureText readZefania(QFile& file, const QString& path, NotesMode notes, const ProgressCallback& progress)
+SourceFacts readZefania(QFile& file, const QString& path, NotesMode notes, SpilledShelf& shelf, const ProgressCallback& progress)
 {
     QXmlStreamReader xml(&file);
     MarkupRenderer renderer(Markup::Zefania, notes);
-    ScriptureBuilder builder(renderer);
+    ScriptureBuilder builder(renderer, shelf);
     SourceFacts facts;
     facts.form = SourceForm::Zefania;
     facts.sourceName = QFileInfo(path).fileName();
@@ -360,7 +360,7 @@ ScriptureText readZefania(QFile& file, const QString& path, NotesMode notes, con
             if (open.isEmpty())
                 continue;
             closeElement(open.takeLast(), builder, renderer, xml.name());
-        } else if (token == QXmlStreamReader::Characters) {
+        } else if (token == QXmlStreamReader::Characters && builder.acceptsText(xml.text().size())) {
             renderer.characters(xml.text());
         }
     }
@@ -389,14 +389,16 @@ XmlBibleFormat detectXmlBible(const QString& path)
     throw AppError(QStringLiteral("%1: the file holds no XML element").arg(shownPath(path)));
 }
 
-ScriptureText readXmlBible(const QString& path, NotesMode notes, const ProgressCallback& progress)
+XmlBible readXmlBible(const QString& path, NotesMode notes, const QString& shelfFolderTemplate, const ProgressCallback& progress)
 {
     const XmlBibleFormat format = detectXmlBible(path);
     QFile file(path);
     openFile(file);
-    ScriptureText text = format == XmlBibleFormat::Osis ? readOsis(file, path, notes, progress)
-                                                        : readZefania(file, path, notes, progress);
-    if (text.facts.title.isEmpty())
-        text.facts.title = QFileInfo(path).completeBaseName();
-    return text;
+    XmlBible bible;
+    bible.shelf = std::make_unique<SpilledShelf>(shelfFolderTemplate);
+    bible.facts = format == XmlBibleFormat::Osis ? readOsis(file, path, notes, *bible.shelf, progress)
+                                                 : readZefania(file, path, notes, *bible.shelf, progress);
+    if (bible.facts.title.isEmpty())
+        bible.facts.title = QFileInfo(path).completeBaseName();
+    return bible;
 }

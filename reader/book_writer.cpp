@@ -82,10 +82,17 @@ QByteArray materialText(const QList<WrittenPart>& parts)
     return toCp1251(text);
 }
 
-void writeBookModule(const QString& folderPath, const QString& folderName, const WrittenBook& book)
+BookModuleWriter::BookModuleWriter(const QString& folderPath, const QString& folderName)
+    : folder_(folderPath.endsWith(u'/') ? folderPath : folderPath + u'/'), folderName_(folderName)
 {
-    const QString folder = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
-    writeFileAtomically(folder + folderName + QStringLiteral(".ini"), bookDescriptorText(book.descriptor));
-    for (qsizetype i = 0; i < book.materialParts.size(); ++i)
-        writeFileAtomically(folder + textFileName(int(i)), materialText(book.materialParts[i]));
+}
+
+void BookModuleWriter::writeMaterial(const QList<WrittenPart>& parts)
+{
+    writeFileAtomically(folder_ + textFileName(materials_++), materialText(parts));
+}
+
+void BookModuleWriter::finish(const BookDescriptor& descriptor)
+{
+    writeFileAtomically(folder_ + folderName_ + QStringLiteral(".ini"), bookDescriptorText(descriptor));
 }

@@ -14,13 +14,6 @@ struct WrittenPart {
     QStringList lines;
 };
 
-// A book module as it goes to disk: the descriptor and, for each of its materials in order, the
-// parts of that material's text file.
-struct WrittenBook {
-    BookDescriptor descriptor;
-    QList<QList<WrittenPart>> materialParts;
-};
-
 // The descriptor as one text: [Data] with Title and the three flags, then [0], [1], ... with
 // Name, Parts, ZeroPart and, where the material has one, Number. A value that the reader would
 // not read back as written (a line break, blanks at its ends, more than 2047 characters) is
@@ -35,6 +28,18 @@ QByteArray titleDescriptorText(const QString& title);
 // written as "‹".
 QByteArray materialText(const QList<WrittenPart>& parts);
 
-// Writes the descriptor (folder name + ".ini") and one text file per material into `folderPath`,
-// each file in one atomic save. Throws AppError as writeFileAtomically does.
-void writeBookModule(const QString& folderPath, const QString& folderName, const WrittenBook& book);
+// Writes a book module material by material into `folderPath`, so that only one material's
+// text need be in memory: each text file in one atomic save as it comes, the descriptor
+// (folder name + ".ini") last. Throws AppError as writeFileAtomically does.
+class BookModuleWriter final {
+public:
+    BookModuleWriter(const QString& folderPath, const QString& folderName);
+    void writeMaterial(const QList<WrittenPart>& parts);
+    void finish(const BookDescriptor& descriptor);
+
+private:
+    QString folder_;
+    QString folderName_;
+    int materials_ = 0;
+};
+

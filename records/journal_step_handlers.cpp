@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include "ui/list_scroll_extent.h"
+#include "common/messages.h"
 #include "records/record_file.h"
 #include "records/record_labels.h"
 #include "ui/multi_row_tab_strip.h"
@@ -23,9 +24,15 @@ void TGlOkno::AddJournalEntry()
     const QString label = journalLabel(materialName, partText);
     const RecordPlace place{PerKnig->caption(PerKnig->currentIndex()), materialName, partText, {}};
     // The file changes first: when it cannot be written, the list keeps matching it line for line.
-    // A place the format cannot hold would lead elsewhere when read back, so it is not recorded.
-    if (!prependJournalEntry(state.ProgramFolder + JournalFileName, label, place))
+    // A place the format cannot hold would lead elsewhere when read back, so it is not recorded;
+    // the user hears of it once a run rather than at every step through such a module.
+    if (!prependJournalEntry(state.ProgramFolder + JournalFileName, label, place)) {
+        if (!state.journalRefusalShown) {
+            state.journalRefusalShown = true;
+            showInformation(QStringLiteral("Это место нельзя записать в журнал: в названии книги или раздела есть знак «>»."));
+        }
         return;
+    }
     SpisZHurZapis->insertItem(0, label);
     if (SpisZHurZapis->count() > JournalLimit)
         delete SpisZHurZapis->takeItem(SpisZHurZapis->count() - 1);

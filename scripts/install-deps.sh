@@ -16,6 +16,8 @@ packages=(
   # tiveran-import reads SWORD modules through libsword; the tests convert three small
   # public-domain modules.
   libsword-dev pkg-config sword-text-kjv sword-comm-mhcc sword-dict-naves
+  # The converter's benchmark times it against libsword's own exporter, mod2imp.
+  libsword-utils
   # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, llvm for readable reports.
   clang libclang-rt-14-dev llvm
 )

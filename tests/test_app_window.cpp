@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/settings_file.h"
 #include "app/text_format.h"
+#include "app/translations.h"
 #include "common/cp1251.h"
 #include "common/ini_file.h"
 #include "ui/button_page_control.h"
@@ -28,6 +29,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTranslator>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -78,6 +80,8 @@ private Q_SLOTS:
 
     // Screen readers and the keyboard.
     void controlsHaveRussianNames();
+    void viewsAreReachableFromTheWindow();
+    void qtTextsAreRussian();
     void bookTabPressActsAsClick();
     void pageButtonPressSwitchesPage_data();
     void pageButtonPressSwitchesPage();
@@ -596,6 +600,22 @@ void writeTwoBooks(const FixtureFolder& fixture)
                             {{"00.txt", "<1>\nРодословие Иисуса Христа\n"}});
 }
 
+// Walks down from `node` as a screen reader does, checking on the way that every child names
+// its parent and its index both ways; collects the widgets met.
+void collectReachable(QAccessibleInterface* node, QSet<QObject*>& met, QStringList& inconsistent)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child)
+            continue;
+        if (child->parent() != node || node->indexOfChild(child) != i)
+            inconsistent.append(QStringLiteral("%1 #%2").arg(node->text(QAccessible::Name)).arg(i));
+        if (child->object())
+            met.insert(child->object());
+        collectReachable(child, met, inconsistent);
+    }
+}
+
 QAccessibleInterface* pageTabNamed(QWidget* control, const QString& name)
 {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(control);
@@ -654,14 +674,20 @@ void TestAppWindow::controlsHaveRussianNames()
         {window.SozZak, "Добавить закладку"},        {window.UdalZak, "Удалить закладку"},
         {window.SpisZak, "Закладки"},                {window.OblProkIzob, "Просмотр рисунка"},
         {window.OblPokIzob, "Рисунок"},              {window.ZakIzob, "Закрыть рисунок"},
-        {window.statusPanels[0], "Количество слов в словаре"},
-        {window.statusPanels[1], "Ход поиска и число найденных мест"},
-        {window.statusPanels[2], "Свободная панель строки состояния"},
     };
     for (const auto& [widget, name] : named) {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
         QVERIFY2(control, qPrintable(widget->objectName()));
         QCOMPARE(control->text(QAccessible::Name), name);
+    }
+    // A status panel is read by what it shows; what it is for is its description.
+    const QStringList panelPurposes = {"Количество слов в словаре", "Ход поиска и число найденных мест",
+                                       "Свободная панель строки состояния"};
+    for (int i = 0; i < 3; ++i) {
+        window.statusPanels[i]->setText(QStringLiteral("Найд. мест: %1").arg(i));
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(window.statusPanels[i]);
+        QCOMPARE(panel->text(QAccessible::Name), window.statusPanels[i]->text());
+        QCOMPARE(panel->text(QAccessible::Description), panelPurposes[i]);
     }
     // On Linux Qt names a drop-down by its current entry; what the list is goes first in the
     // description.
@@ -685,6 +711,42 @@ void TestAppWindow::controlsHaveRussianNames()
     }
 }
 
+void TestAppWindow::viewsAreReachableFromTheWindow()
+{
+    FixtureFolder fixture;
+    writeTwoBooks(fixture);
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+
+    QSet<QObject*> met;
+    QStringList inconsistent;
+    collectReachable(QAccessible::queryAccessibleInterface(&window), met, inconsistent);
+    QCOMPARE(inconsistent, QStringList());
+    for (QWidget* view : std::initializer_list<QWidget*>{window.OblTekKnig, window.OblSlovStat, window.OblKom,
+                                                         window.OblRezPois, window.SpisSlov, window.statusPanels[0],
+                                                         window.statusPanels[1]})
+        QVERIFY2(met.contains(view), qPrintable(view->objectName()));
+
+    // The book text is read through the text interface.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(window.OblTekKnig)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), window.OblTekKnig->toPlainText());
+}
+
+void TestAppWindow::qtTextsAreRussian()
+{
+    installRussianTranslations(*QCoreApplication::instance());
+    const auto restore = qScopeGuard([] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>()); });
+    // Qt's own translation, then ours where Qt's has none.
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Save As"), QStringLiteral("Сохранить как"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Печать"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+             QStringLiteral("Папка"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg("txt"),
+             QStringLiteral("Файл txt"));
+}
+
 // Pressing a book tab through the accessibility interface leaves the window exactly as a mouse
 // click on that tab does.
 void TestAppWindow::bookTabPressActsAsClick()
@@ -701,7 +763,9 @@ void TestAppWindow::bookTabPressActsAsClick()
     QVERIFY(reader.show());
     QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(reader.window.PerKnig);
     QCOMPARE(tabs->role(), QAccessible::PageTabList);
-    QCOMPARE(tabs->childCount(), 2);
+    // The two tabs come first, then the views the strip holds.
+    QVERIFY(tabs->childCount() > 2);
+    QVERIFY(tabs->child(2)->role() != QAccessible::PageTab);
     QCOMPARE(tabs->child(0)->text(QAccessible::Name), QStringLiteral("Библия"));
     QCOMPARE(tabs->child(1)->text(QAccessible::Name), QStringLiteral("Новый Завет"));
     QVERIFY(tabs->child(0)->state().selected);

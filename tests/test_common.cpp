@@ -693,7 +693,8 @@ void TestCommon::smallFilesHaveALimit()
     QCOMPARE(IniFile::load(path).value("Data", "Title"), QString("Big"));
 
     folder.writeBytes("big.ini", bytes + ' ');
-    QCOMPARE(errorOf([&] { readWhole(path); }), QString("Cannot open file ") + path);
+    QCOMPARE(errorOf([&] { readWhole(path); }),
+             QString("Файл %1 слишком большой: программа читает такие файлы размером не более 16777216 байт (16 МБ)").arg(path));
     QCOMPARE(IniFile::load(path).value("Data", "Title"), QString());
 }
 

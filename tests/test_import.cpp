@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +228,7 @@ private Q_SLOTS:
     void bookWriterRoundTrip();
     void convertsXmlBible_data();
     void convertsXmlBible();
+    void joinsABookTheSourceComesBackTo();
     void rejectsBadXml_data();
     void rejectsBadXml();
     void existingModuleNeedsReplace();
@@ -237,6 +239,8 @@ private Q_SLOTS:
     void rendersMarkup_data();
     void rendersMarkup();
     void warnsOfWhatTheReaderWouldNotShow();
+    void bookEndsWhereTheReaderStops_data();
+    void bookEndsWhereTheReaderStops();
     void composesCommentary();
     void composesDictionary();
     void splitsDictionaryIntoVolumes();
@@ -244,6 +248,8 @@ private Q_SLOTS:
     void parsesCommandLine_data();
     void parsesCommandLine();
     void executableExitStatus();
+    void convertsAnySizeInBoundedMemory();
+    void reportsProgramFolderProblems();
     void listsInstalledModules();
     void convertsKjv();
     void convertsMhcc();
@@ -252,18 +258,19 @@ private Q_SLOTS:
 
 void TestImport::bookWriterRoundTrip()
 {
-    WrittenBook book;
-    book.descriptor.title = QStringLiteral("  Библия\r\nдля теста ");
-    book.descriptor.canonicalBible = true;
-    book.descriptor.materials = {{QStringLiteral("Введение"), QStringLiteral("1"), false, QString()},
-                                 {QStringLiteral("От Матфея"), QStringLiteral("2"), true, QStringLiteral("40")}};
-    book.materialParts = {{{QStringLiteral("1"), {QStringLiteral("Слово")}}},
-                          {{QStringLiteral("*"), {QStringLiteral("Вступление")}},
-                           {QStringLiteral("1"), {QStringLiteral("1 Родословие"), QStringLiteral("2 Здесь <2> не метка")}},
-                           {QStringLiteral("2"), {QStringLiteral("1 Вторая глава")}}}};
+    BookDescriptor descriptor;
+    descriptor.title = QStringLiteral("  Библия\r\nдля теста ");
+    descriptor.canonicalBible = true;
+    descriptor.materials = {{QStringLiteral("Введение"), QStringLiteral("1"), false, QString()},
+                            {QStringLiteral("От Матфея"), QStringLiteral("2"), true, QStringLiteral("40")}};
     FixtureFolder fixture;
     fixture.makeFolder(QStringLiteral("Books/nt"));
-    writeBookModule(fixture.filePath(QStringLiteral("Books/nt")), QStringLiteral("nt"), book);
+    BookModuleWriter writer(fixture.filePath(QStringLiteral("Books/nt")), QStringLiteral("nt"));
+    writer.writeMaterial({{QStringLiteral("1"), {QStringLiteral("Слово")}}});
+    writer.writeMaterial({{QStringLiteral("*"), {QStringLiteral("Вступление")}},
+                          {QStringLiteral("1"), {QStringLiteral("1 Родословие"), QStringLiteral("2 Здесь <2> не метка")}},
+                          {QStringLiteral("2"), {QStringLiteral("1 Вторая глава")}}});
+    writer.finish(descriptor);
 
     QCOMPARE(fixture.readBytes(QStringLiteral("Books/nt/nt.ini")),
              cp1251Lines(QStringLiteral("[Data]\nTitle=Библия для теста\nCanonicalBible=Y\nApocrypha=N\nPictures=N\n\n"
@@ -353,6 +360,30 @@ void TestImport::convertsXmlBible()
         QCOMPARE(fixture.readBytes(it.key()), cp1251Lines(it.value()));
     // The written folders and nothing else: no staging folder stays behind.
     QCOMPARE(folderEntries(fixture.filePath("Books")).size(), 2);
+}
+
+void TestImport::joinsABookTheSourceComesBackTo()
+{
+    // The journal ends a field at ">" and a label at "=": title and names must hold neither.
+    FixtureFolder fixture;
+    fixture.writeBytes("again.xml", R"~(<?xml version="1.0" encoding="utf-8"?>
+<XMLBIBLE biblename="Ti&gt;tle=x">
+<BIBLEBOOK bnumber="1" bname="Gen&gt;es=is"><CHAPTER cnumber="1"><VERS vnumber="1">In the beginning</VERS></CHAPTER></BIBLEBOOK>
+<BIBLEBOOK bnumber="2" bname="Exodus"><CHAPTER cnumber="1"><VERS vnumber="1">These are the names</VERS></CHAPTER></BIBLEBOOK>
+<BIBLEBOOK bnumber="1" bname="Gen&gt;es=is"><CHAPTER cnumber="1"><VERS vnumber="1">God created</VERS><VERS vnumber="2">And the earth</VERS></CHAPTER>
+<CHAPTER cnumber="2"><VERS vnumber="1">Thus the heavens</VERS></CHAPTER></BIBLEBOOK>
+</XMLBIBLE>
+)~");
+    const ImportRun run = import({fixture.filePath("again.xml")}, fixture.path());
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith(QStringLiteral("Books/again: Ti›tle-x - 2 books, 3 chapters, 4 verses\n")), qPrintable(run.out));
+    const BookDescriptor book = readBookDescriptor(IniFile::load(moduleDescriptorPath(fixture.path(), KindFolder::Books, QStringLiteral("again"))));
+    QCOMPARE(book.title, QStringLiteral("Ti›tle-x"));
+    QCOMPARE(book.materials[1].name, QStringLiteral("Gen›es-is"));
+    QCOMPARE(book.materials[1].parts, QStringLiteral("2"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("again"), 1, QStringLiteral("1")), cp1251Lines("1 In the beginning God created\n2 And the earth"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("again"), 1, QStringLiteral("2")), cp1251Lines("1 Thus the heavens\n"));
+    QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList{"again"});
 }
 
 void TestImport::rejectsBadXml_data()
@@ -546,28 +577,78 @@ void TestImport::rendersMarkup()
 
 void TestImport::warnsOfWhatTheReaderWouldNotShow()
 {
-    ScriptureText text;
-    text.facts.title = QStringLiteral("Psalter");
     ScriptureBook psalms{QStringLiteral("Ps"), QStringLiteral("19"), QStringLiteral("Psalms"), {}, {}, {}};
-    psalms.chapters[1].verses[1] = {{QStringLiteral("BOOK 1")}, QStringLiteral("Blessed is the man"), {}};
+    psalms.chapters[1].verses[1] = {{QStringLiteral("BOOK 1")}, QStringLiteral("Blessed is the man, 3 times"), {}};
     psalms.chapters[1].verses[2] = {{}, QStringLiteral("But his delight"), {}};
-    psalms.chapters[2].verses[1] = {{}, QStringLiteral("Why do the nations rage?"), {}};
-    // Numbers no Bible has, as a broken source may give them: they must not fill the files.
+    psalms.chapters[1].verses[3] = {{}, QStringLiteral("He shall be like a tree"), {}};
+    psalms.chapters[2].verses[1] = {{QStringLiteral("Psalm 2 of 150 (0 or 4000)")}, QStringLiteral("Why do the nations rage?"), {}};
+    // Numbers no Bible has, as a broken source may give them: they must not fill the files, nor
+    // count as written.
     psalms.chapters[2].verses[50'000'000] = {{}, QStringLiteral("lost"), {}};
     psalms.chapters[2'000'000'000] = psalms.chapters[2];
-    text.books.append(psalms);
-
+    InMemoryShelf shelf({psalms});
+    SourceFacts facts;
     Cp1251Transliterator transliterator;
-    const QList<ComposedModule> modules = composeBible(text, QStringLiteral("ps"), text.facts.title, transliterator);
+    QList<ComposedModule> modules = composeBible(facts, shelf, QStringLiteral("ps"), QStringLiteral("Psalter"), transliterator);
     QCOMPARE(modules.size(), 1);
+    FixtureFolder fixture;
+    installModule(fixture.path(), {modules[0].kindFolder, modules[0].folderName}, false,
+                  [&](const QString& folder) { writeComposedModule(modules[0], folder); });
+
+    // Only the digits of verse 1's own text are lost to a mark: the titles' numbers became
+    // Roman numerals.
     QCOMPARE(modules[0].warnings, QStringList({
                                       "Psalms: chapters numbered above 9999 are left out",
                                       "Psalms 2: verses numbered above 999 are left out",
                                       "1 verse numbers stand earlier in the text (in a title or a verse), so the reader marks "
-                                      "them there: Psalms 1:1",
+                                      "them there: Psalms 1:3",
                                   }));
-    QCOMPARE(modules[0].book->descriptor.materials[1].parts, QStringLiteral("2"));
-    QCOMPARE(modules[0].book->materialParts[1][1].lines, QStringList{"1 Why do the nations rage?"});
+    QCOMPARE(modules[0].summary, QStringLiteral("1 books, 2 chapters, 4 verses"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("ps"), 1, QStringLiteral("1")),
+             cp1251Lines("BOOK I\n1 Blessed is the man, 3 times\n2 But his delight\n3 He shall be like a tree"));
+    QCOMPARE(readPart(fixture.path(), QStringLiteral("ps"), 1, QStringLiteral("2")),
+             cp1251Lines("Psalm II of CL (0 or 4000)\n1 Why do the nations rage?\n"));
+}
+
+void TestImport::bookEndsWhereTheReaderStops_data()
+{
+    QTest::addColumn<int>("versesOfChapterTwo");
+    QTest::addColumn<QString>("cutAt");
+
+    QTest::newRow("inside a chapter") << 5 << "2:5";
+    // Chapter 3's marker still fits, none of its verses does: it is not listed.
+    QTest::newRow("after a chapter's marker") << 4 << "3:1";
+}
+
+void TestImport::bookEndsWhereTheReaderStops()
+{
+    QFETCH(int, versesOfChapterTwo);
+    QFETCH(QString, cutAt);
+
+    // Each verse line takes 100,004 bytes, each marker 5: the cap falls in the tenth verse line.
+    const QString text(100'000, u'x');
+    ScriptureBook big{QStringLiteral("Gen"), QStringLiteral("01"), QStringLiteral("Big"), {}, {}, {}};
+    for (int c = 1; c <= 3; ++c) {
+        const int verses = c == 2 ? versesOfChapterTwo : 5;
+        for (int v = 1; v <= verses; ++v)
+            big.chapters[c].verses[v] = {{}, text, {}};
+    }
+    InMemoryShelf shelf({big});
+    Cp1251Transliterator transliterator;
+    QList<ComposedModule> modules = composeBible({}, shelf, QStringLiteral("big"), QStringLiteral("Big"), transliterator);
+    FixtureFolder fixture;
+    installModule(fixture.path(), {modules[0].kindFolder, modules[0].folderName}, false,
+                  [&](const QString& folder) { writeComposedModule(modules[0], folder); });
+
+    QCOMPARE(modules[0].warnings,
+             QStringList{QStringLiteral("Big: the text past the 1000001 bytes that the reader reads is left out, from %1 on").arg(cutAt)});
+    QCOMPARE(modules[0].summary, QStringLiteral("1 books, 2 chapters, 9 verses"));
+    const BookDescriptor book = readBookDescriptor(IniFile::load(moduleDescriptorPath(fixture.path(), KindFolder::Books, QStringLiteral("big"))));
+    QCOMPARE(book.materials[1].parts, QStringLiteral("2"));
+    const QByteArray file = fixture.readBytes(QStringLiteral("Books/big/01.txt"));
+    QVERIFY(file.size() <= BookTextCap);
+    QVERIFY(file.endsWith(toCp1251(QStringLiteral("4 %1\r\n").arg(text))));
+    QVERIFY(!file.contains("<3>"));
 }
 
 void TestImport::composesCommentary()
@@ -578,7 +659,7 @@ void TestImport::composesCommentary()
                        {{1, {QStringLiteral("[1]"), QStringLiteral("On the first verse")}}, {2, {}}, {3, {QStringLiteral("[1-2]"), QStringLiteral("On ἀρχή")}}}});
     text.skippedBooks = {QStringLiteral("Tob")};
     Cp1251Transliterator transliterator;
-    const ComposedModule module = composeCommentary(text, QStringLiteral("notes"), text.facts.title, transliterator);
+    ComposedModule module = composeCommentary(text, QStringLiteral("notes"), text.facts.title, transliterator);
     QCOMPARE(module.warnings, QStringList{"commentary on books outside the 66 is left out: Tob"});
 
     FixtureFolder fixture;
@@ -603,7 +684,7 @@ void TestImport::composesDictionary()
                      {QStringLiteral("Cafe"), {QStringLiteral("#Cafe is not a marker here.")}},
                      {QStringLiteral("Zeta"), {}}};
     Cp1251Transliterator transliterator;
-    const QList<ComposedModule> modules = composeDictionary(text, QStringLiteral("words"), QStringLiteral("Words"), transliterator);
+    QList<ComposedModule> modules = composeDictionary(text, QStringLiteral("words"), QStringLiteral("Words"), transliterator);
     QCOMPARE(modules.size(), 1);
     QCOMPARE(modules[0].warnings, QStringList{"1 headwords occur more than once and are numbered"});
 
@@ -720,6 +801,98 @@ void TestImport::executableExitStatus()
     QCOMPARE(run({fixture.filePath("test.xml"), "--to", fixture.path()}, &out, &err), 0);
     QVERIFY2(out.startsWith(QStringLiteral("Books/test: Test Bible - 3 books, 3 chapters, 4 verses\n")), qPrintable(out));
     QCOMPARE(err, QString());
+}
+
+namespace {
+
+// A 100 MB OSIS Bible: the 66 books, each some fifteen times what the reader reads of it.
+void writeLargeOsis(const QString& path)
+{
+    static const char* const books[] = {
+        "Gen",  "Exod", "Lev",  "Num",   "Deut",  "Josh",  "Judg",  "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr", "2Chr",
+        "Ezra", "Neh",  "Esth", "Job",   "Ps",    "Prov",  "Eccl",  "Song", "Isa",  "Jer",  "Lam",  "Ezek", "Dan",  "Hos",
+        "Joel", "Amos", "Obad", "Jonah", "Mic",   "Nah",   "Hab",   "Zeph", "Hag",  "Zech", "Mal",  "Matt", "Mark", "Luke",
+        "John", "Acts", "Rom",  "1Cor",  "2Cor",  "Gal",   "Eph",   "Phil", "Col",  "1Thess", "2Thess", "1Tim", "2Tim",
+        "Titus", "Phlm", "Heb", "Jas",   "1Pet",  "2Pet",  "1John", "2John", "3John", "Jude", "Rev"};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(osisFile("<osisText osisIDWork=\"Big\"><header><work osisWork=\"Big\"><title>Big</title></work></header>\n").toUtf8());
+    for (const char* book : books) {
+        file.write(QByteArray("<div type=\"book\" osisID=\"") + book + "\">");
+        for (int c = 1; c <= 1000; ++c) {
+            QByteArray chapter = "<chapter osisID=\"" + QByteArray(book) + '.' + QByteArray::number(c) + "\"><title>Part 1</title>";
+            for (int v = 1; v <= 15; ++v)
+                chapter += "<verse osisID=\"" + QByteArray(book) + '.' + QByteArray::number(c) + '.' + QByteArray::number(v)
+                           + "\">And it came to pass that the words were written again and again.</verse>\n";
+            file.write(chapter + "</chapter>\n");
+        }
+        file.write("</div>\n");
+    }
+    file.write("</osisText></osis>\n");
+    QVERIFY(file.size() > 100'000'000);
+}
+
+} // namespace
+
+void TestImport::convertsAnySizeInBoundedMemory()
+{
+    FixtureFolder fixture;
+    writeLargeOsis(fixture.filePath("big.xml"));
+    // The converter takes some 100 MB of address space to start with: a file of this size held
+    // in memory whole would need several times the limit.
+    QProcess process;
+    process.start(QStringLiteral("prlimit"), {QStringLiteral("--as=300000000"), QStringLiteral(TIVERAN_IMPORT_EXECUTABLE),
+                                              fixture.filePath("big.xml"), QStringLiteral("--to"), fixture.path()});
+    QVERIFY(process.waitForFinished(300000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(process.exitCode() == 0, qPrintable(QString::fromUtf8(process.readAllStandardError())));
+    QVERIFY2(out.startsWith(QStringLiteral("Books/big: Big - 66 books, ")), qPrintable(out.left(200)));
+    QVERIFY(out.contains(QStringLiteral("  warning: Revelation: the text past the 1000001 bytes that the reader reads is left out, from ")));
+    for (int material = 1; material <= 66; ++material)
+        QVERIFY(QFileInfo(materialTextPath(fixture.path(), QStringLiteral("big"), material)).size() <= BookTextCap);
+    QCOMPARE(folderEntries(fixture.filePath("Books")), QStringList{"big"});
+}
+
+void TestImport::reportsProgramFolderProblems()
+{
+    FixtureFolder fixture;
+    fixture.writeBytes("test.xml", osisFile(osisContainer).toUtf8());
+    fixture.writeBytes("plain", "not a folder");
+    const QString source = fixture.filePath("test.xml");
+
+    ImportRun run = import({source}, fixture.filePath("plain"));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("tiveran-import: the program folder %1 is a file, not a folder\n").arg(fixture.filePath("plain")));
+    run = import({source}, fixture.filePath("none/lib"));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("tiveran-import: the program folder %1 does not exist, nor does the folder it would be made in\n")
+                          .arg(fixture.filePath("none/lib")));
+    // A first import into a new library makes its folder.
+    run = import({source}, fixture.filePath("lib"));
+    QCOMPARE(run.status, 0);
+    QVERIFY(QFileInfo::exists(fixture.filePath("lib/Books/test/test.ini")));
+
+    // Folders others may not write to; root may write anywhere, so the converter then runs as nobody.
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(fixture.path(), readOnly | QFile::WriteOwner);
+    QFile::setPermissions(fixture.filePath("lib"), readOnly);
+    const auto runReadOnly = [&](const QString& programFolder) {
+        QStringList command{QStringLiteral(TIVERAN_IMPORT_EXECUTABLE), source, QStringLiteral("--to"), programFolder};
+        if (geteuid() == 0)
+            command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + command;
+        QProcess process;
+        process.start(geteuid() == 0 ? QStringLiteral("setpriv") : command.takeFirst(), command);
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardError());
+    };
+    QCOMPARE(runReadOnly(fixture.filePath("lib")),
+             QStringLiteral("tiveran-import: the program folder %1 is read-only\n").arg(fixture.filePath("lib")));
+    QFile::setPermissions(fixture.filePath("lib"), readOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    QVERIFY(QDir(fixture.filePath("lib/Books/test")).removeRecursively());
+    QFile::setPermissions(fixture.filePath("lib/Books"), readOnly);
+    QCOMPARE(runReadOnly(fixture.filePath("lib")),
+             QStringLiteral("tiveran-import: %1: cannot write into the folder %2\n").arg(source, fixture.filePath("lib/Books")));
+    QFile::setPermissions(fixture.filePath("lib/Books"), readOnly | QFile::WriteOwner);
 }
 
 void TestImport::listsInstalledModules()

@@ -12,6 +12,7 @@
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -117,6 +118,7 @@ void TestOptionsWindow::dialogLayoutAndKeyboard()
     QVERIFY(session.show());
     TOknoNas& dialog = *session.options;
     QVERIFY(openOptions(session));
+    const QByteArray settingsBefore = fixture.readBytes(SettingsFileName);
 
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Настройки"));
     QCOMPARE(dialog.frameGeometry().size(), QSize(267, 310));
@@ -133,6 +135,16 @@ void TestOptionsWindow::dialogLayoutAndKeyboard()
                              "KnopSHrKom", "KnopFonSlov", "KnopFonKnig", "KnopFonKom", "OblNasSlov", "SluchSlovo",
                              "OK", "Otm"})
         QVERIFY2(dialog.findChild<QWidget*>(QLatin1String(name)), name);
+    // A screen reader tells the three groups' buttons apart.
+    const QList<std::pair<QWidget*, QString>> spoken = {
+        {dialog.PerNas, "Страницы настроек"},       {dialog.ForKnig, "Книги"},
+        {dialog.KnopSHrSlov, "Шрифт словарей"},     {dialog.KnopFonSlov, "Фон словарей"},
+        {dialog.KnopSHrKnig, "Шрифт книг"},         {dialog.KnopFonKnig, "Фон книг"},
+        {dialog.KnopSHrKom, "Шрифт комментариев"},  {dialog.KnopFonKom, "Фон комментариев"},
+        {dialog.OK, "ОК"},                          {dialog.SluchSlovo, "Случайное слово при запуске"},
+    };
+    for (const auto& [widget, name] : spoken)
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
     // Both buttons lie inside the client area, to the right of and below the pages.
     const QRect client = dialog.rect();
     QVERIFY(client.contains(dialog.OK->geometry()) && client.contains(dialog.Otm->geometry()));
@@ -148,13 +160,17 @@ void TestOptionsWindow::dialogLayoutAndKeyboard()
     QVERIFY(!dialog.OK->isDefault() && !dialog.Otm->isDefault());
     QTest::keyClick(&dialog, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.PerNas->tabBar()));
-    // Enter on the pages presses no button.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QVERIFY(dialog.isVisible());
     QTest::keyClick(&dialog, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.Otm));
     QTest::keyClick(&dialog, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog.OK));
+
+    // Enter on the pages, where no button has the focus, presses "ОК" as a desktop dialog does.
+    dialog.SluchSlovo->setChecked(!dialog.SluchSlovo->isChecked());
+    dialog.PerNas->tabBar()->setFocus();
+    QTest::keyClick(dialog.PerNas->tabBar(), Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(fixture.readBytes(SettingsFileName) != settingsBefore);
 }
 
 void TestOptionsWindow::settingsCommandShowsTheDialogModally()

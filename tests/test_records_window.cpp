@@ -296,9 +296,16 @@ void TestRecordsWindow::placeTheFormatCannotHoldIsNotRecorded()
     TGlOkno& window = session.window;
     const QByteArray journal = fixture.readBytes(QStringLiteral("Journal.rec"));
 
+    const QString notRecorded = QStringLiteral("Это место нельзя записать в журнал: в названии книги или раздела есть знак «>».");
     showPart(window, QStringLiteral("Царств 1>2"), QStringLiteral("1"));
     QCOMPARE(entries(window.SpisZHurZapis), QStringList{QStringLiteral("Введение > 1")});
     QCOMPARE(fixture.readBytes(QStringLiteral("Journal.rec")), journal);
+    QCOMPARE(session.messages.texts(), QStringList{notRecorded});
+    // Once a run: stepping on through the module says nothing more.
+    showPart(window, QStringLiteral("Введение"), QStringLiteral("1"));
+    showPart(window, QStringLiteral("Царств 1>2"), QStringLiteral("1"));
+    QCOMPARE(session.messages.texts(), QStringList{notRecorded});
+    session.messages.clear();
 
     selectText(window.OblTekKnig, QStringLiteral("Текст"));
     runGuarded([&] { window.SozZakClick(); });

@@ -1,5 +1,6 @@
 #include "common/cp1251.h"
 #include "ui/button_page_control.h"
+#include "ui/dialog_seam.h"
 #include "ui/event_hooks.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/lined_tree_widget.h"
@@ -11,8 +12,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -21,6 +26,8 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -64,6 +71,10 @@ class TestUi final : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+
+    void fontDialogKeepsTheStoredFace_data();
+    void fontDialogKeepsTheStoredFace();
+    void colorDialogConfirmsOnEnter();
 
     void rowsFollowWidth_data();
     void rowsFollowWidth();
@@ -435,10 +446,14 @@ void TestUi::stripIsAPageTabList()
     MultiRowTabStrip& strip = host.strip();
     strip.setCurrentIndex(2);
     strip.clearFocus();
+    // A view placed above the tabs, as the window places its pages' views.
+    auto* view = new QLabel(QStringLiteral("Текст"), &strip);
+    view->setGeometry(0, 0, 150, 40);
+    view->show();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::PageTabList);
-    QCOMPARE(list->childCount(), strip.count());
+    QCOMPARE(list->childCount(), strip.count() + 1);
     for (int i = 0; i < strip.count(); ++i) {
         QAccessibleInterface* tab = list->child(i);
         QVERIFY(tab && tab->isValid());
@@ -451,7 +466,13 @@ void TestUi::stripIsAPageTabList()
         QCOMPARE(tab->rect(), QRect(strip.mapToGlobal(strip.tabRect(i).topLeft()), strip.tabRect(i).size()));
         QCOMPARE(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
     }
-    QVERIFY(!list->child(strip.count()));
+    QAccessibleInterface* viewInterface = QAccessible::queryAccessibleInterface(view);
+    QCOMPARE(list->child(strip.count()), viewInterface);
+    QCOMPARE(list->indexOfChild(viewInterface), strip.count());
+    QCOMPARE(viewInterface->parent(), list);
+    const QPoint viewCentre = view->mapToGlobal(view->rect().center());
+    QCOMPARE(list->childAt(viewCentre.x(), viewCentre.y()), viewInterface);
+    QVERIFY(!list->child(strip.count() + 1));
 
     strip.window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(strip.window()));
@@ -462,7 +483,8 @@ void TestUi::stripIsAPageTabList()
 
     QAccessibleInterface* last = list->child(strip.count() - 1);
     strip.clear();
-    QCOMPARE(list->childCount(), 0);
+    QCOMPARE(list->childCount(), 1);
+    QCOMPARE(list->indexOfChild(viewInterface), 0);
     QVERIFY(!last->isValid());
 }
 
@@ -533,6 +555,15 @@ void TestUi::stripAnnouncesSelectionAndFocus()
     QTest::keyClick(&strip, Qt::Key_Right);
     QVERIFY(seen(QAccessible::StateChanged, 2));
     QVERIFY(seen(QAccessible::Focus, 2));
+
+    // Tabs that come and go are children that come and go.
+    announced.clear();
+    const int tabs = strip.count();
+    strip.clear();
+    for (int i = 0; i < tabs; ++i)
+        QVERIFY(seen(QAccessible::ObjectDestroyed, i));
+    strip.addTab(QStringLiteral("Новая"));
+    QVERIFY(seen(QAccessible::ObjectCreated, 0));
 }
 
 void TestUi::pageButtonsArePageTabs()
@@ -972,6 +1003,90 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns()
     QCOMPARE(view.wordWrapMode(), anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     view.replaceText(QStringLiteral("короткий текст"));
     QCOMPARE(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+namespace {
+
+// Runs `answer` once the real modal dialog is up with the focus in it, as a user would act on
+// it; a dialog the answer left open is closed after a while, so the test fails instead of
+// waiting for ever.
+class ModalAnswer final {
+public:
+    explicit ModalAnswer(std::function<void(QDialog* modal, QWidget* focus)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QWidget* focus = QApplication::focusWidget();
+            if (!modal || !focus || focus->window() != modal)
+                return;
+            timer_.stop();
+            answer_(modal, focus);
+            QTimer::singleShot(3000, modal, [modal] { modal->reject(); });
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(QDialog*, QWidget*)> answer_;
+    QTimer timer_;
+};
+
+}  // namespace
+
+// The real font dialog: it opens on the face the text is drawn with, Enter in it confirms, and
+// confirming without a choice keeps a stored face the system lacks.
+void TestUi::fontDialogKeepsTheStoredFace_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("picked");  // empty: Enter at once
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a missing face, no choice") << "Times New Roman" << "" << "Times New Roman";
+    QTest::newRow("a missing face, another picked") << "Times New Roman" << "Liberation Mono" << "Liberation Mono";
+    QTest::newRow("an installed face, no choice") << "DejaVu Sans" << "" << "DejaVu Sans";
+}
+
+void TestUi::fontDialogKeepsTheStoredFace()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, picked);
+    QFETCH(QString, expected);
+
+    FontDialog dialog(QStringLiteral("DialSHrKnig"));
+    const QFont font(stored, 13);
+    dialog.setCurrent({font, Qt::darkBlue});
+    QString opened;
+    const ModalAnswer answer([&](QDialog* modal, QWidget*) {
+        auto* fonts = modal->findChild<QFontDialog*>();
+        opened = fonts->currentFont().family();
+        if (!picked.isEmpty()) {
+            auto* families = fonts->findChild<QListView*>();
+            QAbstractItemModel* model = families->model();
+            families->setCurrentIndex(model->match(model->index(0, 0), Qt::DisplayRole, picked).value(0));
+        }
+        // In the family box, where the focus sits when the dialog opens on a screen.
+        auto* familyBox = fonts->findChild<QLineEdit*>();
+        familyBox->setFocus();
+        QTest::keyClick(familyBox, Qt::Key_Return);
+    });
+
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(opened, QFontInfo(font).family());
+    QCOMPARE(dialog.current().font.family(), expected);
+    QCOMPARE(dialog.current().font.pointSize(), 13);
+    QCOMPARE(dialog.current().font.bold(), false);
+    QCOMPARE(dialog.current().font.italic(), false);
+    QCOMPARE(dialog.current().color, QColor(Qt::darkBlue));
+}
+
+void TestUi::colorDialogConfirmsOnEnter()
+{
+    ColorDialog dialog(QStringLiteral("DialFonKnig"));
+    dialog.setCurrent(QColor(252, 242, 235));
+    const ModalAnswer answer([](QDialog*, QWidget* focus) { QTest::keyClick(focus, Qt::Key_Return); });
+
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(dialog.current(), QColor(252, 242, 235));
 }
 
 QTEST_MAIN(TestUi)

@@ -5,7 +5,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -48,6 +50,42 @@ void showSwatch(QPushButton* button, const QColor& color)
     button->setIconSize(swatch.size());
 }
 
+// Enter anywhere in the embedded font dialog confirms the whole dialog; the embedded one, having
+// no buttons, would swallow it.
+class EnterConfirms final : public QObject {
+public:
+    explicit EnterConfirms(QDialog* dialog) : QObject(dialog), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                dialog_->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog* dialog_;
+};
+
+// The family and style the font is drawn with: a stored face the system lacks ("Times New
+// Roman" on Debian) is drawn with its substitute, which the dialog's list does have. Without the
+// style's own name ("Regular", "Book") the dialog would select the first style it lists.
+QFont drawnFont(const QFont& font)
+{
+    const QFontInfo drawnAs(font);
+    QFont drawn = font;
+    drawn.setFamily(drawnAs.family());
+    drawn.setStyleName(drawnAs.styleName());
+    return drawn;
+}
+
 // Qt's font dialog has no text colour, so it is embedded beside a colour button of our own.
 std::optional<FontChoice> runRealFontDialog(const FontDialogRequest& request)
 {
@@ -55,11 +93,13 @@ std::optional<FontChoice> runRealFontDialog(const FontDialogRequest& request)
     dialog.setWindowTitle(QStringLiteral("Шрифт"));
     auto* layout = new QVBoxLayout(&dialog);
 
-    auto* fonts = new QFontDialog(request.current.font, &dialog);
+    const QFont shown = drawnFont(request.current.font);
+    auto* fonts = new QFontDialog(shown, &dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::ScalableFonts | QFontDialog::DontUseNativeDialog);
     layout->addWidget(fonts);
-    // Esc or Enter inside the embedded dialog would close only that part.
+    fonts->installEventFilter(new EnterConfirms(&dialog));
+    // Esc inside the embedded dialog would close only that part.
     QObject::connect(fonts, &QDialog::finished, &dialog, &QDialog::done);
 
     QColor color = request.current.color.isValid() ? request.current.color : QColor(Qt::black);
@@ -90,7 +130,10 @@ std::optional<FontChoice> runRealFontDialog(const FontDialogRequest& request)
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontChoice{fonts->currentFont(), color};
+    QFont chosen = fonts->currentFont();
+    if (chosen.family() == shown.family())
+        chosen.setFamily(request.current.font.family());
+    return FontChoice{chosen, color};
 }
 
 std::optional<QColor> runRealColorDialog(const ColorDialogRequest& request)

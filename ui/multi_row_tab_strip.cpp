@@ -32,10 +32,12 @@ void MultiRowTabStrip::addTab(const QString& caption)
     placeTab(count() - 1);
     updateRowCount();
     update();
+    announceTabAdded(this, count() - 1);
 }
 
 void MultiRowTabStrip::clear()
 {
+    announceTabsRemoving(this);
     captions_.clear();
     places_.clear();
     select(-1);

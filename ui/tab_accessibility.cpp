@@ -86,12 +86,16 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return strip()->count(); }
+    // The page tabs come first, then the widgets the strip holds above them (the page's views).
+    int childCount() const override { return strip()->count() + QAccessibleWidget::childCount(); }
 
     QAccessibleInterface* child(int index) const override
     {
-        if (index < 0 || index >= strip()->count())
+        const int tabs = strip()->count();
+        if (index < 0)
             return nullptr;
+        if (index >= tabs)
+            return QAccessibleWidget::child(index - tabs);
         if (const auto known = tabs_.constFind(index); known != tabs_.constEnd())
             return QAccessible::accessibleInterface(*known);
         auto* tab = new StripTabAccessible(strip(), index);
@@ -101,11 +105,13 @@ public:
 
     int indexOfChild(const QAccessibleInterface* child) const override
     {
+        const int tabs = strip()->count();
         for (auto it = tabs_.constBegin(); it != tabs_.constEnd(); ++it) {
             if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key() < strip()->count() ? it.key() : -1;
+                return it.key() < tabs ? it.key() : -1;
         }
-        return -1;
+        const int widget = QAccessibleWidget::indexOfChild(child);
+        return widget < 0 ? -1 : tabs + widget;
     }
 
     QAccessibleInterface* childAt(int x, int y) const override
@@ -115,12 +121,12 @@ public:
             if (strip()->tabRect(i).contains(point))
                 return child(i);
         }
-        return nullptr;
+        return QAccessibleWidget::childAt(x, y);
     }
 
     QAccessibleInterface* focusChild() const override
     {
-        return strip()->hasFocus() ? child(strip()->currentIndex()) : nullptr;
+        return strip()->hasFocus() ? child(strip()->currentIndex()) : QAccessibleWidget::focusChild();
     }
 
 private:
@@ -210,6 +216,22 @@ void announceTabFocus(MultiRowTabStrip* strip)
     QAccessibleEvent event(strip, QAccessible::Focus);
     event.setChild(strip->currentIndex());
     eventSink(&event);
+}
+
+void announceTabAdded(MultiRowTabStrip* strip, int index)
+{
+    QAccessibleEvent event(strip, QAccessible::ObjectCreated);
+    event.setChild(index);
+    eventSink(&event);
+}
+
+void announceTabsRemoving(MultiRowTabStrip* strip)
+{
+    for (int i = strip->count() - 1; i >= 0; --i) {
+        QAccessibleEvent event(strip, QAccessible::ObjectDestroyed);
+        event.setChild(i);
+        eventSink(&event);
+    }
 }
 
 void announcePageSelection(QWidget* pageButton)

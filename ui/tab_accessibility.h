@@ -15,6 +15,10 @@ void installTabAccessibility();
 void announceTabSelection(MultiRowTabStrip* strip, int previous, int current);
 // The strip took the keyboard focus: it lies on the selected tab.
 void announceTabFocus(MultiRowTabStrip* strip);
+// A tab was appended at `index`; all tabs are about to go. Screen readers learn of new and lost
+// children from these.
+void announceTabAdded(MultiRowTabStrip* strip, int index);
+void announceTabsRemoving(MultiRowTabStrip* strip);
 // A page button became the selected one or stopped being it.
 void announcePageSelection(QWidget* pageButton);
 

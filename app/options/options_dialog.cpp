@@ -24,7 +24,8 @@ Widget* named(Widget* widget, const char* name)
     return widget;
 }
 
-// Neither button is a default button: Enter presses the focused one, and only that.
+// Neither button is drawn as the default one: Enter presses the focused button, and "ОК" when
+// the focus is on no button (keyPressEvent).
 QPushButton* plainButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* button = named(new QPushButton(caption, parent), name);
@@ -46,14 +47,16 @@ TOknoNas::TOknoNas(TGlOkno* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
     // Created in the keyboard order: "Отмена", the pages, "ОК".
     Otm = plainButton(this, "Otm", QStringLiteral("Отмена"));
     PerNas = named(new QTabWidget(this), "PerNas");
+    PerNas->setAccessibleName(QStringLiteral("Страницы настроек"));
 
     OblNasFor = named(new QWidget, "OblNasFor");
     ForSlov = buildGroup(OblNasFor, {"ForSlov", "KnopSHrSlov", "KnopFonSlov"}, QStringLiteral(" Словари "),
-                         QPoint(8, 8), KnopSHrSlov, KnopFonSlov);
+                         QStringLiteral("словарей"), QPoint(8, 8), KnopSHrSlov, KnopFonSlov);
     ForKnig = buildGroup(OblNasFor, {"ForKnig", "KnopSHrKnig", "KnopFonKnig"}, QStringLiteral(" Книги "),
-                         QPoint(128, 8), KnopSHrKnig, KnopFonKnig);
+                         QStringLiteral("книг"), QPoint(128, 8), KnopSHrKnig, KnopFonKnig);
     ForKom = buildGroup(OblNasFor, {"ForKom", "KnopSHrKom", "KnopFonKom"}, QStringLiteral(" Комментарии "),
-                        QPoint(8, 112), KnopSHrKom, KnopFonKom);
+                        QStringLiteral("комментариев"), QPoint(8, 112), KnopSHrKom, KnopFonKom);
+    OblNasFor->setAccessibleName(QStringLiteral("Формат"));
     PerNas->addTab(OblNasFor, QStringLiteral("Формат"));
 
     OblNasSlov = named(new QWidget, "OblNasSlov");
@@ -61,6 +64,7 @@ TOknoNas::TOknoNas(TGlOkno* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
     // A face wider than the design's keeps its caption whole.
     SluchSlovo->setGeometry(8, 8, std::max(169, SluchSlovo->sizeHint().width()),
                             std::max(17, SluchSlovo->sizeHint().height()));
+    OblNasSlov->setAccessibleName(QStringLiteral("Словари"));
     PerNas->addTab(OblNasSlov, QStringLiteral("Словари"));
     PerNas->setCurrentIndex(0);
 
@@ -88,14 +92,17 @@ TOknoNas::TOknoNas(TGlOkno* mainWindow) : QDialog(mainWindow), mainWindow_(mainW
     placeControls();
 }
 
-QGroupBox* TOknoNas::buildGroup(QWidget* page, const GroupNames& names, const QString& caption, QPoint place,
-                                QPushButton*& fontButton, QPushButton*& backgroundButton)
+QGroupBox* TOknoNas::buildGroup(QWidget* page, const GroupNames& names, const QString& caption, const QString& texts,
+                                QPoint place, QPushButton*& fontButton, QPushButton*& backgroundButton)
 {
     auto* group = named(new QGroupBox(caption, page), names.group);
+    group->setAccessibleName(caption.trimmed());
     group->setGeometry(place.x(), place.y(), 107, 97);
     fontButton = plainButton(group, names.fontButton, QStringLiteral("Шрифт"));
+    fontButton->setAccessibleName(QStringLiteral("Шрифт ") + texts);
     fontButton->setGeometry(16, 24, 75, 25);
     backgroundButton = plainButton(group, names.backgroundButton, QStringLiteral("Фон"));
+    backgroundButton->setAccessibleName(QStringLiteral("Фон ") + texts);
     backgroundButton->setGeometry(16, 56, 75, 25);
     return group;
 }
@@ -139,8 +146,8 @@ void TOknoNas::keyPressEvent(QKeyEvent* event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        (button ? button : OK)->click();
         return;
     }
     QDialog::keyPressEvent(event);

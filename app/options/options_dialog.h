@@ -68,8 +68,9 @@ private:
         const char* fontButton;
         const char* backgroundButton;
     };
-    QGroupBox* buildGroup(QWidget* page, const GroupNames& names, const QString& caption, QPoint place,
-                          QPushButton*& fontButton, QPushButton*& backgroundButton);
+    // `texts` says whose format the group sets ("словарей"), for the buttons' spoken names.
+    QGroupBox* buildGroup(QWidget* page, const GroupNames& names, const QString& caption, const QString& texts,
+                          QPoint place, QPushButton*& fontButton, QPushButton*& backgroundButton);
     void placeControls();
     void chooseFont(FontDialog& dialog, TextFormat& format);
     void chooseBackground(ColorDialog& dialog, TextFormat& format);

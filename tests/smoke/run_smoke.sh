@@ -306,6 +306,19 @@ case_long_part_without_spaces() {
   close_program
 }
 
+# A screen reader's walk over the real accessibility bus, in a D-Bus session of its own that
+# starts the bus and its registry on demand: the chapter, the article, the commentary, the status
+# bar's counts, the save dialog (screen_reader.py beside this script says what it reads).
+case_screen_reader() {
+  local library reader
+  reader=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/screen_reader.py
+  command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed"
+  library=$(fresh_library)
+  write_cp1251 "$library/Journal.rec" "Бытие > 1=Библия (пример)>Бытие>1"
+  dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning "$reader" "$program" "$library" \
+    >"$work/program.log" 2>&1 || fail "a screen reader could not read the window (see below)"
+}
+
 # --- Running ----------------------------------------------------------------------------------
 
 openbox >"$work/openbox.log" 2>&1 &
