@@ -10,6 +10,8 @@ file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/share/tiveran)
 file(CREATE_LINK ${PROJECT_SOURCE_DIR}/sample ${PROJECT_BINARY_DIR}/share/tiveran/sample SYMBOLIC)
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/tiveran.desktop DESTINATION share/applications)
+# Debian's machine-readable copyright file, where every package keeps it.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/copyright DESTINATION share/doc/tiveran)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/org.example.tiveran.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icons/app_icon.svg
         DESTINATION share/icons/hicolor/scalable/apps RENAME tiveran.svg)
