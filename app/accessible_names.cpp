@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // nameControls and orderTabFocus: the main window for screen readers and the keyboard.
 #include "app/accessible_names.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ties every control event of the main window to its handler, each run through the guard.
 #include "app/main_window.h"
 

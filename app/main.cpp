@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/main_window.h"
 #include "app/options/options_dialog.h"
 #include "app/program_folder.h"

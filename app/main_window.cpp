@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TGlOkno: the layout of every control, the tree-change attachment and FormPaint.
 #include "app/main_window.h"
 

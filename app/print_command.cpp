@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Print command: GlMenFaylPechClick.
 #include "app/main_window.h"
 

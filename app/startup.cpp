@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // FormShow: the start-up sequence once the window is first shown.
 #include "app/main_window.h"
 

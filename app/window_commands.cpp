@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window commands: PanInsSohClick, PokSpLevPanClick, PanInsSpravSisClick, GlMenFaylVyhClick,
 // GlMenSerNasClick, GlMenSpravSisClick, GlMenSpravWebClick, GlMenSpravOProgClick,
 // KonMenKopClick, KonMenVydClick.

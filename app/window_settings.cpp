@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // FormCreate and FormClose: the stored placement, panel sizes and text formats.
 #include "app/main_window.h"
 

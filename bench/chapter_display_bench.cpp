@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shows a 176-verse chapter in the real window and prints the time it takes, then compares the
 // verse marking with the naive reference: the whole text read again and searched from its start
 // for every verse.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commentary beside the chapter. First the commentary step's own work: one chapter's
 // commentary read from a 1.5 MB commentary file with 150 chapter markers and cut out, against
 // the least any commentary step must do, one plain read of the whole file. Then in the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A chapter change to a 176-verse psalm with the second translation beside the book text, next
 // to the same change with the book view alone: the second view may at most double the cost.
 #include "bench_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dictionaries on a generated module of 100,000 headwords: one keystroke of the search as you
 // type against the literal scan that folds every headword on every keystroke; one article
 // lookup (file read included) in a 4 MB Articles.txt and in one over the size limit, against a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Converting the whole KJV from its Debian SWORD module (engKJV2006eb) into a book module, as a
 // user runs tiveran-import: read, render, transliterate, write and rename into place. The
 // reference is a real exporter on the same module: libsword's own mod2imp, which reads every

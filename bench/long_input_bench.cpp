@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inputs that once cost minutes or gigabytes, each timed in the real window next to an ordinary
 // input of the same size: a 0.9 MB part without a space, a 50 MB journal label and a 200 MB
 // descriptor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Start-up with many modules: the CPU time of the whole start of the real window (created, shown,
 // the journal's place opened, laid out and painted) with 1,000 book modules against the same with
 // 5, each descriptor as long as a whole Bible's. Then discovery alone, listing and one title per

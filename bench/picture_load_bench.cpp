@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture loading for the viewer: a 2,000 x 2,000 JPEG through our libjpeg decoder against Qt's
 // own JPEG reader on the same bytes, and a metafile of 10,000 drawing records through our
 // player against drawing the same shapes straight onto an image with QPainter (the least any

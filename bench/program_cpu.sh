@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # CPU time of the real program under a virtual X server with a window manager, read from /proc:
 #   program_cpu.sh start    PROGRAM LIBRARY            CPU from launch until the window is idle
 #   program_cpu.sh chapters PROGRAM LIBRARY X Y COUNT  CPU per Down/Up key on the chapter list at X,Y

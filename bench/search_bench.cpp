@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The text search over a whole generated Bible (66 materials, about 4.5 MB) for a rare and a
 // common word with every pair of options, next to two references measured in the same run on
 // the same files: grep -c -F started from here (in the C locale, its fastest; its word rule for -w

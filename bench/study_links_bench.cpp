@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reference links on the longest article of the converted topical Bible and the largest chapter
 // of the converted concise commentary: finding the references (budget 1 ms each), against one
 // scan of the same text by a regular expression of the simplest reference shape; then marking

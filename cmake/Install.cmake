@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the program like any desktop program and packs the installed tree into a .deb.
 # The program looks for its sample library at ../share/tiveran/sample from its own binary
 # (app/program_folder.cpp), so the two destinations below go together.

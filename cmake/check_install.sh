@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs a built tree into a temporary prefix, checks what a desktop needs of it, starts the
 # installed program until it has made its per-user library, and builds the .deb.
 # usage: check_install.sh BUILD_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PerKomChange and ShowCommentary: the commentary module in use and the commentary on the part
 // shown.
 #include "app/main_window.h"

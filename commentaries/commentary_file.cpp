@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "commentaries/commentary_file.h"
 
 #include "common/file_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SlovPoiskKomParMesChange: what entering the commentaries or the parallel-passages page needs.
 #include "app/main_window.h"
 

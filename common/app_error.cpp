@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/app_error.h"
 
 AppError::AppError(const QString& message)

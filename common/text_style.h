@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Bold, italic, underline and strike-out: a style is always set and stored as a whole.

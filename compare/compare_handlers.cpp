@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The second translation beside the book text: its tools, following the book view's place and
 // what Tiveran.ini remembers of it.
 #include "app/main_window.h"

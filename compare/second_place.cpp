@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "compare/second_place.h"
 
 #include "common/app_error.h"

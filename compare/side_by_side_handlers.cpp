@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two views side by side: their placement in the strip, their verse rows lined up and their
 // scrolling together.
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SpisSlovDblClick and showRandomWord: the article of the selected headword.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PerSlovChange, OknoZapSlovChange, OknoZapSlovKeyDown and SpisSlovKeyDown: the dictionary in
 // use, its word list and the word box.
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The contents lines: parseIndentedLines gives each line the parent that a plain rule gives (a
 // line is one level deeper than the line before at most, and its parent is the nearest line
 // above it one level up), and the contents of a book descriptor, written as the contents file

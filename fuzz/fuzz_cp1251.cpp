@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CP1251 both ways: every byte decodes to exactly one character and encodes back to itself; a
 // character encodes to the byte that decodes to it, and one the code page lacks to "?".
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dictionary word list and article lookup: search as you type finds the first headword that a
 // plain case-folded comparison of its beginning finds; in an article file written headword by
 // headword ("#" and the headword on a line of their own, then the article) every headword finds

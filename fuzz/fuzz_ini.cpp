@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // INI reading and rewriting: after iniWithValue the written value reads back, every other value
 // reads as before, only the key's line is replaced, inserted or appended with its section, and
 // writing the same value again changes nothing.

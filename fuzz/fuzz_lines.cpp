@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Line splitting: splitLines gives what a plain split at LF gives after turning CR LF and then a
 // lone CR into LF, with no empty line for a break at the very end; joining the lines with CR LF
 // splits back to the same lines.

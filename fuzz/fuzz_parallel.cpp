@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Parallel-passage values and references: ParseReference reads the book, chapter and verse that a
 // plain reading gives (first matching abbreviation prefix in code order, the largest number up
 // to 150 ending right before the first comma, the verse up to a hyphen or else a blank); a

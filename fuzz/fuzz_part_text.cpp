@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Chapter markers and part extraction: the marker index finds the first occurrence of a marker
 // as a plain search from the start of the text does, a part comes out exactly as cutting the
 // text by those first occurrences gives it (the CR LF after its marker and before the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture loading: for every type the viewer opens (BMP, ICO, JPEG, WMF and EMF through our
 // metafile players) any bytes give either a picture within the size limits or the loader's own
 // error naming the picture as broken or too large, within 2.5 times the loader's time limit of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Record lines and places: recordLine makes a line exactly when the format can hold the label and
 // place, and that line, put on top of a record file and read back through CP1251 and the line
 // splitting, leads to the same place; a line of the file with all its fields is made again from

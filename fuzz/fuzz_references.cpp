@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bible references in a text: each one found lies inside the text, after the one before it, and
 // names a book code with a chapter and verse that book can have; a typed reference and a verse
 // preview of the same text never exceed what they were given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The RTF writer: whatever the runs hold (any UTF-16 text, RTF's own special characters, any
 // face, size and colour), the file is 7-bit, a small RTF reader reads it to its end without
 // stopping, and it gives back the same paragraphs with the same text in the same formats, as far

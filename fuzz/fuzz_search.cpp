@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The search matcher: SearchMaterial finds the same lines, in the same parts and places, with the
 // same result text, as the literal way (each part cut by its markers, split at CR LF line by line,
 // every line case-folded, stripped of punctuation for whole words and searched on its own).

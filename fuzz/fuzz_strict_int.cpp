@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Strict whole numbers: toIntStrict gives what a reference gets by checking the digits first and
 // reading them into a wide number, throws exactly the conversion error where the reference finds
 // none, and reads back every number written in decimal, "$" hex and "0x" hex.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Verse numbers: for every n from 1 to 176, firstVerseOccurrences gives the position where a
 // plain search for the decimal digits of n first finds them.
 //

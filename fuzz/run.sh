@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the fuzz targets in a clang tree of their own and runs each of them: first every input
 # kept in fuzz/regressions/<target>/, then a fuzzing run of SECONDS on the target's seeds.
 #

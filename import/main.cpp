@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/app_error.h"
 #include "import/command_line.h"
 #include "import/import_job.h"

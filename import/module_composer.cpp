@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "import/module_composer.h"
 
 #include "commentaries/commentary_file.h"

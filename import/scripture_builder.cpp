@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "import/scripture_builder.h"
 
 #include "reader/part_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "modules/module_catalog.h"
 
 #include "common/ini_file.h"

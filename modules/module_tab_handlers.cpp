@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shared steps DiscoverModules and FindModuleFolder.
 #include "app/main_window.h"
 

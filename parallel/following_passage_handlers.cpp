@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SpisParMestDblClick and SpisParMestKeyDown: following a listed parallel passage.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "parallel/parallel_file.h"
 
 #include "common/ini_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pictures/dib.h"
 
 #include "pictures/picture_error.h"

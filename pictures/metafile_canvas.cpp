@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "pictures/metafile_canvas.h"
 
 #include "common/cp1251.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SpisCHasMatChange: showing a part with its verse numbers and picture links.
 #include "app/main_window.h"
 

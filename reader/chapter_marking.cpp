@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "reader/chapter_marking.h"
 
 #include "reader/verse_numbers.h"

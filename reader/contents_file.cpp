@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "reader/contents_file.h"
 
 QString contentsPartLine(const QString& label)

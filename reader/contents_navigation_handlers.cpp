@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PerKnigChange, SpisMatKnigChange and the DrevPredKnig handlers: choosing a module, material
 // and part.
 #include "app/main_window.h"

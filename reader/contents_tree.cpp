@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "reader/contents_tree.h"
 
 #include "reader/contents_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // bookDescriptor: the descriptor of the book module in use.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "reader/picture_files.h"
 
 #include "common/ini_file.h"

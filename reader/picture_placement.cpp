@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Placing a picture and its close button inside the viewer.
 #include "reader/picture_placement.h"
 

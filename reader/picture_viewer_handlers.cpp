@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ZakIzobClick, OblTekKnigChange and the opening of a linked picture: the picture viewer.
 #include "app/main_window.h"
 

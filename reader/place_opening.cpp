@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PlaceOpening: the one way a stored or found place is opened, and the cascade's flags with it.
 #include "reader/place_opening.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // OblTekKnigMouseMove and OblTekKnigMouseDown: the pointer over the book text.
 #include "app/main_window.h"
 

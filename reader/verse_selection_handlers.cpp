@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // VybStihClick, SpisStihChange, SpisStihExit and SpisStihKeyDown: choosing a verse.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The journal and bookmark panel: ZHurZakChange, the SpisZHurZapis and SpisZak handlers,
 // OknoVvImenZakKeyDown, SozZakClick, UdalZakClick.
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shared steps LoadRecordLabels and AddJournalEntry, and the journal list's width.
 #include "app/main_window.h"
 

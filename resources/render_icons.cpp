@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build-time tool: renders the scalable program icon to the PNG sizes of the icon theme.
 // usage: render_icons ICON.svg OUTPUT.png SIZE
 

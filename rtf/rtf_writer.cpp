@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "rtf/rtf_writer.h"
 
 #include "common/cp1251.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Proves the README on a machine that has nothing installed by hand. In a minimal Debian 12 made
 # here with debootstrap, a newcomer (a user with sudo) runs exactly the README's test command on
 # a clone of this checkout's HEAD (uncommitted changes are not part of the proof) and builds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "search/literal_search.h"
 
 #include "common/text_trim.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "search/range_search.h"
 
 #include "common/app_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // openSearchResult and searchResultKeyDown: a result line leads back to its place in the reader.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NaytiClick, OknoZapPoisKeyDown, NachDiapPoisChange and KonDiapPoisChange: the search page.
 #include "app/main_window.h"
 

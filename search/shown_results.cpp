@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "search/shown_results.h"
 
 #include "common/cp1251.h"

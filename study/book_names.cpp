@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "study/book_names.h"
 
 #include "common/text_case.h"

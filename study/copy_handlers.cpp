@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // copyWithReferenceClick: the selected verses with their reference, as plain text.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Back and forward through the parts shown in this run, and the next and previous part.
 #include "app/main_window.h"
 

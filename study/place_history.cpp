@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "study/place_history.h"
 
 void PlaceHistory::visit(const StudyPlace& place)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // openPlace and locateBiblePlace: where the study tools find a place and how they open it.
 #include "study/study_window.h"
 

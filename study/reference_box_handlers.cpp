@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // referenceBoxEnter: going to the place typed into the reference box; offerMaterialNames.
 #include "app/main_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "study/reference_finder.h"
 
 #include "study/book_names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // referenceLinkClick and referenceLinkTip: the reference links of the book text, the article and
 // the commentary open their place and preview its verses.
 #include "app/main_window.h"

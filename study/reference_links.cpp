@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "study/reference_links.h"
 
 #include "reader/chapter_marking.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // buildStudyTools and connectStudyHandlers: the reference box, back and forward, the keys that
 // move by part and copy with the reference.
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "study/typed_reference.h"
 
 #include "common/text_case.h"

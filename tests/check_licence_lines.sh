@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every source file of ours names its licence in an SPDX line at its top.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/cp1251.h"
 #include "common/ini_file.h"
 #include "compare/compare_settings.h"

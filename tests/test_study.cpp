@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The study tools' pure logic: book names, references in texts, typed references, the history of
 // places, copying with the reference and the verse preview.
 #include "study/book_names.h"

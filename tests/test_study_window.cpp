@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The study tools in the real window: the reference box, back and forward, the next and previous
 // part, copy with the reference, and references in the texts as links.
 #include "fixture_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "view_probe.h"
 
 #include "ui/rich_text_view.h"

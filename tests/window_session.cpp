@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "window_session.h"
 
 #include "app/options/options_dialog.h"

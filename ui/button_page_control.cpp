@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "button_page_control.h"
 
 #include "ui/page_button.h"

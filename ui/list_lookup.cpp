@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/list_lookup.h"
 
 #include "common/text_case.h"

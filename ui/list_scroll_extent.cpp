@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/list_scroll_extent.h"
 
 #include "ui/long_entry_delegate.h"

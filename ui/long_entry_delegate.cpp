@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/long_entry_delegate.h"
 
 void LongEntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const

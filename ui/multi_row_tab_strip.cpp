@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "multi_row_tab_strip.h"
 
 #include "common/text_case.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/rich_text_view.h"
 
 #include "common/scope_exit.h"

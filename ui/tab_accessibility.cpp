@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "ui/tab_accessibility.h"
 
 #include "ui/button_page_control.h"

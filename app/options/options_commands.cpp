@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings dialog's handlers: FormShow, the KnopSHr* font and KnopFon* colour buttons, OKClick.
 #include "app/options/options_dialog.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Drives the real program as a user would, on a virtual X server with a real window manager:
 # what the offscreen platform of the other tests does not do (window titles as the window
 # manager sees them, focus and activation, pop-up windows, painting) happens here.

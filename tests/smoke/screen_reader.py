@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Reads the running program as a screen reader does, over the real accessibility bus.
 
 Usage: screen_reader.py PROGRAM LIBRARY [BOOK_PART COMMENTARY_PART]
