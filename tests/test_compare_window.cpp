@@ -52,7 +52,7 @@ QString chapterOf(int verses, int words = 3)
 }
 
 const QString FirstGenesis = QStringLiteral("<1>\nПервая книга Моисеева\n") + chapterOf(5) + QStringLiteral("<2>\n")
-                             + chapterOf(176);
+                             + chapterOf(176, 12);
 const QString SecondGenesis = QStringLiteral("<0>\nО книге\n<1>\n") + longVerse(1, 3) + longVerse(2, 60)
                               + QStringLiteral("3\n") + longVerse(4, 3) + QStringLiteral("<2>\n") + chapterOf(176, 8);
 
@@ -179,17 +179,24 @@ void TestCompareWindow::followsChapterVerseAndScrolling()
     QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
 
     // Rows further down are lined up as they come into sight, down to the last.
-    for (int step = 0; step < 20; ++step)
+    // Each step lines up further rows once the event loop runs.
+    for (int step = 0; step < 20; ++step) {
         c.view->verticalScrollBar()->setValue(c.view->verticalScrollBar()->maximum());
-    QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
-    QApplication::processEvents();
-    QCOMPARE(verseTop(c.view, 176), verseTop(window.OblTekKnig, 176));
+        QApplication::processEvents();
+    }
     QVERIFY(c.alignedWhole);
+    QCOMPARE(window.OblTekKnig->verticalScrollBar()->maximum(), c.view->verticalScrollBar()->maximum());
+    QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), c.view->verticalScrollBar()->value());
+    QCOMPARE(verseTop(c.view, 176), verseTop(window.OblTekKnig, 176));
 
     // Rows line up again when the views are laid out anew at other widths.
     window.resize(700, 640);
     QApplication::processEvents();
-    QCOMPARE(verseTop(c.view, 170), verseTop(window.OblTekKnig, 170));
+    int seen = 1;
+    while (seen < 176 && verseTop(window.OblTekKnig, seen) < 0)
+        ++seen;
+    QCOMPARE(verseTop(c.view, seen), verseTop(window.OblTekKnig, seen));
+    QCOMPARE(verseTop(c.view, seen + 5), verseTop(window.OblTekKnig, seen + 5));
 }
 
 // The journal's place is shown before the window has its size, and then laid out anew at it.
