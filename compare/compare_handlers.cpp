@@ -62,7 +62,12 @@ void TGlOkno::addComparisonTools()
 void TGlOkno::connectComparison()
 {
     Comparison& c = *comparison;
-    connect(c.toggle, &QAction::triggered, this, [this] { runGuarded([this] { compareToggleClick(); }); });
+    // A screen reader toggles the tool bar button without a click, so no trigger comes; the
+    // state set from code equals the stored one and runs nothing.
+    connect(c.toggle, &QAction::toggled, this, [this](bool checked) {
+        if (checked != comparison->stored.visible)
+            runGuarded([this] { compareToggleClick(); });
+    });
     connect(c.modules, &QComboBox::activated, this, [this] { runGuarded([this] { compareModulesChange(); }); });
     connect(c.divider, &ShareDivider::dragged, this, [this](int x) {
         const QRect area = comparison->area;

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -329,6 +330,16 @@ void TestCompareWindow::namedAndReachedByKeyboard()
     c.view->selectRange(2, 5);
     runGuarded([&] { window.KonMenKopClick(); });
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("слово"));
+
+    // A screen reader toggles the tool bar button without clicking it.
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(window.PanIns->widgetForAction(c.toggle));
+    QVERIFY(button && button->actionInterface());
+    button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(!c.view->isVisible());
+    QVERIFY(!c.stored.visible);
+    button->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(c.view->isVisible());
+    QVERIFY(c.view->wholeText().startsWith(QStringLiteral("1 слово")));
 }
 
 QTEST_MAIN(TestCompareWindow)

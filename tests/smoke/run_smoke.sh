@@ -420,14 +420,22 @@ case_settings_dialog_outer_size() {
 
 # A screen reader's walk over the real accessibility bus, in a D-Bus session of its own that
 # starts the bus and its registry on demand: the chapter, the article, the commentary, the status
-# bar's counts, the save dialog (screen_reader.py beside this script says what it reads).
+# bar's counts, the save dialog, a second translation of Genesis 1 beside the chapter
+# (screen_reader.py beside this script says what it reads).
 case_screen_reader() {
-  local library reader
+  local library reader second
   reader=$(dirname "$(realpath "${BASH_SOURCE[0]}")")/screen_reader.py
   command -v dbus-run-session >/dev/null || fail "dbus-run-session is not installed: scripts/install-deps.sh installs dbus"
   library=$(fresh_library)
   write_cp1251 "$library/Journal.rec" "Бытие > 1=Библия (пример)>Бытие>1"
+  second=$library/Books/second
+  mkdir "$second"
+  write_cp1251 "$second/second.ini" $'[Data]\r\nTitle=Перевод для сравнения\r\nCanonicalBible=Y\r\n[0]\r\nName=Предисловие\r\nParts=1\r\n[1]\r\nName=Бытие\r\nParts=1\r\nNumber=01'
+  write_cp1251 "$second/00.txt" $'<1>\r\nО переводе'
+  write_cp1251 "$second/01.txt" $'<1>\r\n1 В начале сотворил Бог небо и землю.\r\n2 Земля же была безвидна и пуста.\r\n3 И сказал Бог: да будет свет.'
+  printf '\r\n[SecondTranslation]\r\nTitle=Перевод для сравнения\r\n' | iconv -f UTF-8 -t CP1251 >>"$library/Tiveran.ini"
   dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning "$reader" "$program" "$library" \
+    Books/bible/01.txt Comment/tolk/01.txt Books/second/01.txt \
     >"$work/program.log" 2>&1 || fail "a screen reader could not read the window (see below)"
 }
 

@@ -2,14 +2,17 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """Reads the running program as a screen reader does, over the real accessibility bus.
 
-Usage: screen_reader.py PROGRAM LIBRARY [BOOK_PART COMMENTARY_PART]
+Usage: screen_reader.py PROGRAM LIBRARY [BOOK_PART COMMENTARY_PART [SECOND_PART]]
 
 Run inside a D-Bus session (dbus-run-session) on an X display. LIBRARY's journal must open the
 chapter whose text is part <1> of BOOK_PART, a file under LIBRARY (default: the sample's
 Genesis); COMMENTARY_PART holds its commentary. The walk starts at the application on the bus and
 reads the chapter's text, the selected word's article, the commentary, the word count, the
 search count after a search, and the save dialog's buttons; it hears the book text change when
-another book tab is pressed. Exits 1 with the first thing a listener could not read.
+another book tab is pressed. Given SECOND_PART, the part the second translation (the one
+Tiveran.ini names) shows beside the chapter, it also presses "Параллельный перевод" and reads the
+second view's verses and the drop-down that chose it. Exits 1 with the first thing a listener could
+not read.
 """
 
 import os
@@ -242,6 +245,29 @@ def read_save_dialog(app, pid):
     eventually("the save dialog closed", lambda: not showing(dialog))
 
 
+def read_second_translation(app, second_part):
+    toggle = eventually('the tool bar button "Параллельный перевод"',
+                        lambda: find(app, "check box", "Параллельный перевод"))
+    press(toggle)
+    eventually("the tool bar button checked", lambda: toggle.get_state_set().contains(Atspi.StateType.CHECKED))
+    second = eventually("the second view by its name", lambda: find(app, "text", "Текст второго перевода"))
+    expected = part_lines(second_part)
+    if not expected:
+        fail(f"no part <1> in {second_part}")
+    text = eventually("the verses in the second view", lambda: text_of(second) if expected[0] in text_of(second) else None)
+    missing = [line for line in expected if line not in text]
+    if missing:
+        fail(f'the second view lacks "{missing[0]}"')
+    # A drop-down is announced by its entry, and what it is for opens its description.
+    modules = next((node for node in descendants(app) if node.get_role_name() == "combo box"
+                    and node.get_description().startswith("Второй перевод")), None)
+    if modules is None:
+        fail('no drop-down "Второй перевод"')
+    entries = [node.get_name() for node in descendants(modules) if node.get_role_name() == "list item"]
+    if modules.get_name() not in entries:
+        fail(f'the drop-down "Второй перевод" reads "{modules.get_name()}", none of its entries {entries}')
+
+
 def hear_the_book_change(app, book, before):
     heard = Heard("object:text-changed")
     tabs = find(app, "page tab list", "Вкладки книг")
@@ -255,11 +281,12 @@ def hear_the_book_change(app, book, before):
 
 
 def main():
-    if len(sys.argv) not in (3, 5):
+    if len(sys.argv) not in (3, 5, 6):
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     program, library = sys.argv[1], sys.argv[2]
     book_part, commentary_part = sys.argv[3:5] or ["Books/bible/01.txt", "Comment/tolk/01.txt"]
+    second_part = sys.argv[5] if len(sys.argv) == 6 else None
     process, app = start(program, library)
     try:
         book, text = read_chapter(app, os.path.join(library, book_part))
@@ -267,6 +294,8 @@ def main():
         read_commentary(app, os.path.join(library, commentary_part))
         search_and_read_count(app)
         read_save_dialog(app, process.pid)
+        if second_part:
+            read_second_translation(app, os.path.join(library, second_part))
         hear_the_book_change(app, book, text)
     finally:
         process.terminate()
