@@ -37,13 +37,17 @@ int showPart(RichTextView* view, const QString& programFolder, const QString& fo
              const BookDescriptor& book)
 {
     const CappedFile file = readMaterialText(materialTextPath(programFolder, folder, place.material));
-    view->replaceText(fromCp1251(
-        extractPart(MarkerIndex(file.text), file.size, place.label, place.isLast, place.nextLabel)));
     const bool numbered = (book.canonicalBible || book.apocrypha) && place.material >= 1
                           && place.label != QLatin1String("*");
-    const int verses = numbered ? int(markVerseNumbers(view, book.canonicalBible).size()) : 0;
-    if (book.pictures)
-        markPictureLinks(view);
+    int verses = 0;
+    // The text and its marks reach the layout as one change, as in the book view.
+    view->editAtOnce([&] {
+        view->replaceText(fromCp1251(
+            extractPart(MarkerIndex(file.text), file.size, place.label, place.isLast, place.nextLabel)));
+        verses = numbered ? int(markVerseNumbers(view, book.canonicalBible).size()) : 0;
+        if (book.pictures)
+            markPictureLinks(view);
+    });
     view->setCaret(0);
     return verses;
 }
