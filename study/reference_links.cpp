@@ -93,3 +93,19 @@ std::optional<BiblePlace> referenceLinkAt(const RichTextView* view, QPoint posit
     }
     return std::nullopt;
 }
+
+QList<ReferenceLink> referenceLinksOf(const RichTextView* view)
+{
+    QList<ReferenceLink> links;
+    QTextCursor probe(view->document());
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const FoundReference& found : findReferences(text)) {
+            const int start = block.position() + found.start;
+            probe.setPosition(start + 1);
+            if (isReferenceLinkFormat(probe.charFormat()))
+                links.append({start, text.mid(found.start, found.length), found.place});
+        }
+    }
+    return links;
+}

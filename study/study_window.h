@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+class RichTextView;
 class TGlOkno;
 struct BiblePlace;
 
@@ -12,6 +14,10 @@ struct BiblePlace;
 // the part has it) at the top, as following a parallel passage does: the lists and the tree show
 // it and the journal gets its entry.
 void openPlace(TGlOkno& window, int tab, int material, const QString& part, const QString& verse);
+
+// A reference link of `view` followed, by a click or from the list of links: the place opened as
+// above, or where the installed Bibles lack it a line saying so at `position` of the viewport.
+void followReferenceLink(TGlOkno& window, RichTextView* view, const BiblePlace& place, QPoint position);
 
 // The reference box completes the material names of the module on screen before the book names.
 void offerMaterialNames(TGlOkno& window);
