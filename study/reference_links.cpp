@@ -101,10 +101,9 @@ QList<ReferenceLink> referenceLinksOf(const RichTextView* view)
     for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         for (const FoundReference& found : findReferences(text)) {
-            const int start = block.position() + found.start;
-            probe.setPosition(start + 1);
+            probe.setPosition(block.position() + found.start + 1);
             if (isReferenceLinkFormat(probe.charFormat()))
-                links.append({start, text.mid(found.start, found.length), found.place});
+                links.append({text.mid(found.start, found.length), found.place});
         }
     }
     return links;

@@ -21,7 +21,6 @@ bool isReferenceLinkFormat(const QTextCharFormat& format);
 std::optional<BiblePlace> referenceLinkAt(const RichTextView* view, QPoint position);
 
 struct ReferenceLink {
-    int start = 0;    // in the view's text
     QString written;  // the reference as the text has it
     BiblePlace place;
 };

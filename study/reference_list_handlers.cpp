@@ -48,6 +48,8 @@ void TGlOkno::referenceListKey(RichTextView* view)
             runGuarded([&] { followReferenceLink(*this, view, place, corner); });
         });
     }
+    // One column that scrolls: an article can cite thousands of places.
+    list->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     list->popup(at);
     list->setActiveAction(list->actions().constFirst());
 }

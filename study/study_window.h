@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "common/ini_file.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,16 @@ void followReferenceLink(TGlOkno& window, RichTextView* view, const BiblePlace& 
 // The reference box completes the material names of the module on screen before the book names.
 void offerMaterialNames(TGlOkno& window);
 
-// Where a Bible place lies among the book modules: in the module on screen when it is a
-// canonical Bible, else in the first canonical one.
+// The book module on screen when it is a canonical Bible, else the first canonical one; none when
+// no canonical Bible is installed.
+struct CanonicalBible {
+    int tab = -1;
+    QString folder;
+    IniFile descriptor;
+};
+std::optional<CanonicalBible> canonicalBible(const TGlOkno& window);
+
+// Where a Bible place lies among the book modules: in the canonical Bible above.
 struct BibleLocation {
     int tab = -1;
     QString folder;
@@ -33,3 +43,4 @@ struct BibleLocation {
 };
 // None when no canonical Bible is installed or that one lacks the book or the chapter.
 std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const BiblePlace& place);
+std::optional<BibleLocation> locateInBible(const CanonicalBible& bible, const BiblePlace& place);

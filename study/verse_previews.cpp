@@ -6,7 +6,6 @@
 #include "common/cp1251.h"
 #include "reader/book_module.h"
 #include "study/reference_finder.h"
-#include "study/study_window.h"
 #include "study/verse_text.h"
 
 VersePreviews::VersePreviews(const TGlOkno& window, int limit) : window_(window), limit_(limit)
@@ -16,19 +15,33 @@ VersePreviews::VersePreviews(const TGlOkno& window, int limit) : window_(window)
 QString VersePreviews::of(const BiblePlace& place)
 {
     try {
-        const std::optional<BibleLocation> location = locateBiblePlace(window_, place);
-        if (!location)
+        const std::optional<QString>& chapter = chapterText(place);
+        if (!chapter)
             return QStringLiteral("Этого места нет в установленных Библиях.");
-        const MaterialText& file =
-            materialText(materialTextPath(window_.state.ProgramFolder, location->folder, location->material));
-        const qsizetype index = location->parts.indexOf(location->part);
-        const bool isLast = index == location->parts.size() - 1;
-        const QByteArray part = extractPart(file.markers, file.size, location->part, isLast,
-                                            isLast ? QString() : location->parts[index + 1]);
-        return versePreview(fromCp1251(part), place.verse, limit_);
+        return versePreview(*chapter, place.verse, limit_);
     } catch (const AppError& error) {
         return error.message();
     }
+}
+
+const std::optional<QString>& VersePreviews::chapterText(const BiblePlace& place)
+{
+    const QString key = place.bookCode + u':' + QString::number(place.chapter);
+    const auto known = chapters_.constFind(key);
+    if (known != chapters_.constEnd())
+        return *known;
+    if (!bible_)
+        bible_ = canonicalBible(window_);
+    const std::optional<BibleLocation> location = *bible_ ? locateInBible(**bible_, place) : std::nullopt;
+    if (!location)
+        return *chapters_.insert(key, std::nullopt);
+    const MaterialText& file =
+        materialText(materialTextPath(window_.state.ProgramFolder, location->folder, location->material));
+    const qsizetype index = location->parts.indexOf(location->part);
+    const bool isLast = index == location->parts.size() - 1;
+    const QByteArray part = extractPart(file.markers, file.size, location->part, isLast,
+                                        isLast ? QString() : location->parts[index + 1]);
+    return *chapters_.insert(key, fromCp1251(part));
 }
 
 const VersePreviews::MaterialText& VersePreviews::materialText(const QString& path)
