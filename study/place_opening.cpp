@@ -75,3 +75,8 @@ std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const Bible
     const std::optional<CanonicalBible> bible = canonicalBible(window);
     return bible ? locateInBible(*bible, place) : std::nullopt;
 }
+
+QString missingPlaceText()
+{
+    return QStringLiteral("Этого места нет в установленных Библиях.");
+}

@@ -21,8 +21,7 @@ void followReferenceLink(TGlOkno& window, RichTextView* view, const BiblePlace& 
 {
     const std::optional<BibleLocation> location = locateBiblePlace(window, place);
     if (!location) {
-        QToolTip::showText(view->viewport()->mapToGlobal(position),
-                           QStringLiteral("Этого места нет в установленных Библиях."), view);
+        QToolTip::showText(view->viewport()->mapToGlobal(position), missingPlaceText(), view);
         return;
     }
     openPlace(window, location->tab, location->material, location->part,

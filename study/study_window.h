@@ -44,3 +44,5 @@ struct BibleLocation {
 // None when no canonical Bible is installed or that one lacks the book or the chapter.
 std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const BiblePlace& place);
 std::optional<BibleLocation> locateInBible(const CanonicalBible& bible, const BiblePlace& place);
+// What a link to a place the installed Bibles lack says when followed or previewed.
+QString missingPlaceText();

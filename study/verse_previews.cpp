@@ -17,7 +17,7 @@ QString VersePreviews::of(const BiblePlace& place)
     try {
         const std::optional<QString>& chapter = chapterText(place);
         if (!chapter)
-            return QStringLiteral("Этого места нет в установленных Библиях.");
+            return missingPlaceText();
         return versePreview(*chapter, place.verse, limit_);
     } catch (const AppError& error) {
         return error.message();
