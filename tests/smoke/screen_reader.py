@@ -166,15 +166,21 @@ def keys_to_main_window(pid, *names):
     keys(*names)
 
 
-def read_chapter(app, book_part):
-    book = find(app, "text", "Текст книги")
-    expected = part_lines(book_part)
+def read_part(view, part, where):
+    """The view's text once it shows every line of the module file's part <1>."""
+    expected = part_lines(part)
     if not expected:
-        fail(f"no part <1> in {book_part}")
-    text = eventually("the chapter in the book text", lambda: text_of(book) if expected[0] in text_of(book) else None)
+        fail(f"no part <1> in {part}")
+    text = eventually(f"the part in {where}", lambda: text_of(view) if expected[0] in text_of(view) else None)
     missing = [line for line in expected if line not in text]
     if missing:
-        fail(f'the book text lacks "{missing[0]}"')
+        fail(f'{where} lacks "{missing[0]}"')
+    return text
+
+
+def read_chapter(app, book_part):
+    book = find(app, "text", "Текст книги")
+    text = read_part(book, book_part, "the book text")
     # What a reader moves through: characters, lines, the caret, a selection.
     if Atspi.Text.get_character_count(book) != len(text):
         fail("the character count differs from the text")
@@ -251,13 +257,7 @@ def read_second_translation(app, second_part):
     press(toggle)
     eventually("the tool bar button checked", lambda: toggle.get_state_set().contains(Atspi.StateType.CHECKED))
     second = eventually("the second view by its name", lambda: find(app, "text", "Текст второго перевода"))
-    expected = part_lines(second_part)
-    if not expected:
-        fail(f"no part <1> in {second_part}")
-    text = eventually("the verses in the second view", lambda: text_of(second) if expected[0] in text_of(second) else None)
-    missing = [line for line in expected if line not in text]
-    if missing:
-        fail(f'the second view lacks "{missing[0]}"')
+    read_part(second, second_part, "the second view")
     # A drop-down is announced by its entry, and what it is for opens its description.
     modules = next((node for node in descendants(app) if node.get_role_name() == "combo box"
                     and node.get_description().startswith("Второй перевод")), None)
