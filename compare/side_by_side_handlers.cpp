@@ -124,11 +124,14 @@ void TGlOkno::alignSeenRows(RichTextView* scrolled, RichTextView* other)
 
 void TGlOkno::realignKeepingTop(RichTextView* view)
 {
+    QScrollBar* bar = view->verticalScrollBar();
+    // A text seen from its start stays so: its first line sits under the document's margin,
+    // where no line is to be kept.
+    const bool atStart = bar->value() == 0;
     const QTextCursor top = view->cursorForPosition(QPoint(0, 1));
     const int before = view->cursorRect(top).top();
     alignComparison(seenBottom(view, ScreensAhead));
-    QScrollBar* bar = view->verticalScrollBar();
-    bar->setValue(bar->value() + view->cursorRect(top).top() - before);
+    bar->setValue(atStart ? 0 : bar->value() + view->cursorRect(top).top() - before);
 }
 
 // Run by FormPaint once the book view fills its strip: it gives up the share of the width that

@@ -127,6 +127,10 @@ void TestCompareWindow::showsTheSamePlaceRowByRow()
 
     Comparison& c = *window.comparison;
     QVERIFY(c.view->isVisible());
+    // A chapter read from its start is still seen from its first line.
+    QApplication::processEvents();
+    QCOMPARE(window.OblTekKnig->verticalScrollBar()->value(), 0);
+    QCOMPARE(c.view->verticalScrollBar()->value(), 0);
     QCOMPARE(entries(c.modules), QStringList{"Вторая"});
     // Genesis by its book code, not material 1 (Exodus) of the second module.
     QVERIFY(c.view->wholeText().startsWith(QStringLiteral("1 слово")));
