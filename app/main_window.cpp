@@ -322,6 +322,7 @@ QWidget* TGlOkno::buildLeftPanel()
     resultsFont.setPixelSize(16);
     OblRezPois->setFont(resultsFont);
     OblRezPois->setMinimumHeight(60);
+    OblRezPois->layOutOnlyWhatIsShown();
     searchLayout->addWidget(OblRezPois, 1);
     SlovPoiskKomParMes->addPage(OblElemUprPois, SpisIkon->icon(ImageList::Search), QStringLiteral("Поиск"));
 
