@@ -332,6 +332,7 @@ QWidget* TGlOkno::buildLeftPanel()
     komLayout->setContentsMargins(0, 0, 0, 0);
     PerKom = named(new MultiRowTabStrip(OblElemUprKom), "PerKom");
     OblKom = named(new RichTextView(PerKom), "OblKom");
+    OblKom->layOutOnlyWhatIsShown();
     komLayout->addWidget(PerKom);
     SlovPoiskKomParMes->addPage(OblElemUprKom, SpisIkon->icon(ImageList::Comments), QStringLiteral("Комментарии"));
 
