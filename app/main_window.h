@@ -249,7 +249,8 @@ public:
     // study/reference_box_handlers.cpp (referenceBoxEnter), study/history_handlers.cpp (back and
     // forward, the next and previous part, notePlaceShown and noteVerseChosen, which the chapter
     // display and verse selection call), study/copy_handlers.cpp, study/reference_link_handlers.cpp
-    // (following and previewing the links that study/reference_links.h marks in the text views).
+    // (following and previewing the links that study/reference_links.h marks in the text views),
+    // study/reference_list_handlers.cpp (the same links as a list for the keyboard).
     QLineEdit* referenceBox = nullptr;      // a typed reference to go to, at the tool bar's end
     QAction* focusReferenceBox = nullptr;   // Ctrl+L
     QAction* goBack = nullptr;              // "Назад": the place shown before
@@ -257,6 +258,7 @@ public:
     QAction* nextPart = nullptr;            // Ctrl+PageDown, across the end of a material
     QAction* previousPart = nullptr;        // Ctrl+PageUp
     QAction* copyReferenced = nullptr;      // Ctrl+Shift+C in the book text
+    QAction* listReferences = nullptr;      // Ctrl+Shift+L in the three text views
     void referenceBoxEnter();
     void goBackClick();
     void goForwardClick();
@@ -267,6 +269,7 @@ public:
     void copyWithReferenceClick();
     void referenceLinkClick(RichTextView* view, QPoint position);
     void referenceLinkTip(RichTextView* view, QPoint position);
+    void referenceListKey(RichTextView* view);
     std::shared_ptr<PlaceHistory> placeHistory;  // the parts shown in this run
 
     // The descriptor of CurrentBook, read once per change of module or of the file

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// openPlace and locateBiblePlace: where the study tools find a place and how they open it.
+// openPlace, canonicalBible and locateBiblePlace: where the study tools find a place and how they open it.
 #include "study/study_window.h"
 
 #include "app/main_window.h"
@@ -31,7 +31,7 @@ void openPlace(TGlOkno& window, int tab, int material, const QString& part, cons
         opening.openVerse(verse);
 }
 
-std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const BiblePlace& place)
+std::optional<CanonicalBible> canonicalBible(const TGlOkno& window)
 {
     const QString& folder = window.state.CurrentBook;
     const QStringList folders = folderListNames(window.state.BookFolders);
@@ -50,8 +50,13 @@ std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const Bible
         if (tab < 0)
             return std::nullopt;
     }
+    return CanonicalBible{int(tab), folders[tab], std::move(descriptor)};
+}
+
+std::optional<BibleLocation> locateInBible(const CanonicalBible& bible, const BiblePlace& place)
+{
     for (int material = 1; material <= LastBookSection; ++material) {
-        const BookMaterial section = readBookMaterial(descriptor, material);
+        const BookMaterial section = readBookMaterial(bible.descriptor, material);
         if (section.name.isEmpty())
             return std::nullopt;
         if (section.number != place.bookCode)
@@ -60,7 +65,18 @@ std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const Bible
         const QString part = QString::number(place.chapter);
         if (!parts.contains(part))
             return std::nullopt;
-        return BibleLocation{int(tab), folders[tab], material, part, parts};
+        return BibleLocation{bible.tab, bible.folder, material, part, parts};
     }
     return std::nullopt;
+}
+
+std::optional<BibleLocation> locateBiblePlace(const TGlOkno& window, const BiblePlace& place)
+{
+    const std::optional<CanonicalBible> bible = canonicalBible(window);
+    return bible ? locateInBible(*bible, place) : std::nullopt;
+}
+
+QString missingPlaceText()
+{
+    return QStringLiteral("Этого места нет в установленных Библиях.");
 }

@@ -93,3 +93,18 @@ std::optional<BiblePlace> referenceLinkAt(const RichTextView* view, QPoint posit
     }
     return std::nullopt;
 }
+
+QList<ReferenceLink> referenceLinksOf(const RichTextView* view)
+{
+    QList<ReferenceLink> links;
+    QTextCursor probe(view->document());
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const FoundReference& found : findReferences(text)) {
+            probe.setPosition(block.position() + found.start + 1);
+            if (isReferenceLinkFormat(probe.charFormat()))
+                links.append({text.mid(found.start, found.length), found.place});
+        }
+    }
+    return links;
+}

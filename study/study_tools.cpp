@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // buildStudyTools and connectStudyHandlers: the reference box, back and forward, the keys that
-// move by part and copy with the reference.
+// move by part, copy with the reference and list the links of a text.
 #include "app/main_window.h"
 
 #include "common/handler_guard.h"
@@ -68,6 +68,10 @@ void TGlOkno::buildStudyTools()
     copyReferenced->setObjectName(QStringLiteral("copyReferenced"));
     copyReferenced->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     copyReferenced->setShortcutContext(Qt::WidgetShortcut);
+    listReferences = new QAction(QStringLiteral("Ссылки в тексте"), this);
+    listReferences->setObjectName(QStringLiteral("listReferences"));
+    listReferences->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    listReferences->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TGlOkno::connectStudyHandlers()
@@ -87,7 +91,14 @@ void TGlOkno::connectStudyHandlers()
     OblTekKnig->addAction(copyReferenced);
     connect(copyReferenced, &QAction::triggered, this, guarded(&TGlOkno::copyWithReferenceClick));
 
+    connect(listReferences, &QAction::triggered, this, [this] {
+        for (RichTextView* view : {OblTekKnig, OblSlovStat, OblKom}) {
+            if (view->hasFocus())
+                runGuarded([=, this] { referenceListKey(view); });
+        }
+    });
     for (RichTextView* view : {OblTekKnig, OblSlovStat, OblKom}) {
+        view->addAction(listReferences);
         ReferenceLinkHover::watch(
             view,
             [this, view](QPoint position) { runGuarded([=, this] { referenceLinkClick(view, position); }); },

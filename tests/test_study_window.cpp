@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTextBlock>
 #include <QToolBar>
@@ -165,6 +166,8 @@ private slots:
     void linksInTheBookTextKeepTheVerseNumbers();
     void linkFromANonBibleOpensTheBible();
     void toolsAreNamedForScreenReaders();
+    void keyboardListFollowsTheLinks();
+    void keyboardListHoldsOnlyTheMarkedLinks();
 };
 
 void TestStudyWindow::referenceBoxGoesOrSaysWhy_data()
@@ -444,6 +447,88 @@ void TestStudyWindow::toolsAreNamedForScreenReaders()
     QCOMPARE(buttons, (QStringList{QStringLiteral("Назад"), QStringLiteral("Вперёд")}));
     QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
     QVERIFY(window.referenceBox->hasFocus());
+}
+
+void TestStudyWindow::keyboardListFollowsTheLinks()
+{
+    LibraryWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    openBook(window, QStringLiteral("King James Version"));
+    showArticle(window);
+    RichTextView* article = window.OblSlovStat;
+    article->setFocus();
+    const QString before = place(window);
+    const int journal = window.SpisZHurZapis->count();
+    const auto openList = [&]() -> QMenu* {
+        QTest::keyClick(article, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+
+    QMenu* list = openList();
+    QVERIFY(list);
+    QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name), QStringLiteral("Ссылки в тексте"));
+    const QList<QAction*> entries = list->actions();
+    QCOMPARE(entries.size(), 2);  // "I 3" is no reference
+    QVERIFY2(entries[0]->text().startsWith(QStringLiteral("Ex 6:16-20 — 16 Levi, verse 16")), qPrintable(entries[0]->text()));
+    QVERIFY(entries[0]->text().size() < 80);
+    QCOMPARE(entries[1]->text(), QStringLiteral("Jos 21:4 — Этого места нет в установленных Библиях."));
+    QCOMPARE(list->activeAction(), entries[0]);
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(place(window), before);
+    QCOMPARE(window.SpisZHurZapis->count(), journal);
+    QVERIFY(article->hasFocus());
+
+    // A place the Bibles lack says so, as a click on its link does.
+    list = openList();
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("Этого места нет в установленных Библиях."));
+    QCOMPARE(place(window), before);
+
+    list = openList();
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(place(window), QStringLiteral("King James Version Exodus 6:16"));
+    QVERIFY(verseAtTop(window, QStringLiteral("16")));
+    QCOMPARE(window.SpisZHurZapis->count(), journal + 1);
+    QCOMPARE(window.SpisZHurZapis->item(0)->text(), QStringLiteral("Exodus > 6"));
+    QVERIFY(session.messages.texts().isEmpty());
+}
+
+void TestStudyWindow::keyboardListHoldsOnlyTheMarkedLinks()
+{
+    LibraryWindow session;
+    QVERIFY(session.openOnGenesis());
+    TGlOkno& window = session.window;
+    RichTextView* view = window.OblTekKnig;
+    view->setFocus();
+
+    // "Ex 6:3" holds verse 3's number and so is no link.
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* list = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(list);
+    QCOMPARE(list->actions().size(), 1);
+    QVERIFY2(list->actions()[0]->text().startsWith(QStringLiteral("Joh 3:16 — 16 Nicodemus")),
+             qPrintable(list->actions()[0]->text()));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QToolTip::hideText();
+    selectPart(window, QStringLiteral("2"));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("В этом тексте нет ссылок на места Библии."));
+    QCOMPARE(place(window), QStringLiteral("King James Version Genesis 2:1"));
+    QVERIFY(session.messages.texts().isEmpty());
 }
 
 QTEST_MAIN(TestStudyWindow)

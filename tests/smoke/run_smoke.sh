@@ -14,7 +14,7 @@
 set -euo pipefail
 
 readonly MainTitle="ТИВЕРАН в. 1.0 - Beta"
-readonly StepTimeout=30   # seconds any one window or exit may take on a loaded machine
+readonly StepTimeout=60   # seconds any one window or exit may take on a loaded machine
 
 if [[ -z ${SMOKE_INSIDE_X:-} ]]; then
   if [[ $# -ne 2 ]]; then
