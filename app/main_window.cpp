@@ -322,6 +322,7 @@ QWidget* TGlOkno::buildLeftPanel()
     resultsFont.setPixelSize(16);
     OblRezPois->setFont(resultsFont);
     OblRezPois->setMinimumHeight(60);
+    OblRezPois->layOutOnlyWhatIsShown();
     searchLayout->addWidget(OblRezPois, 1);
     SlovPoiskKomParMes->addPage(OblElemUprPois, SpisIkon->icon(ImageList::Search), QStringLiteral("Поиск"));
 
@@ -331,6 +332,7 @@ QWidget* TGlOkno::buildLeftPanel()
     komLayout->setContentsMargins(0, 0, 0, 0);
     PerKom = named(new MultiRowTabStrip(OblElemUprKom), "PerKom");
     OblKom = named(new RichTextView(PerKom), "OblKom");
+    OblKom->layOutOnlyWhatIsShown();
     komLayout->addWidget(PerKom);
     SlovPoiskKomParMes->addPage(OblElemUprKom, SpisIkon->icon(ImageList::Comments), QStringLiteral("Комментарии"));
 

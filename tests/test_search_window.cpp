@@ -343,6 +343,9 @@ void TestSearchWindow::resultLineLeadsBack_data()
                                   << "" << "";
     QTest::newRow("Enter") << "светильник" << false << 1 << true << false << "Исход" << "2" << "Светильник" << ""
                            << "";
+    // Laid out only once it is scrolled to.
+    QTest::newRow("a result far down the list") << "переносилась" << false << 19 << false << false << "Исход"
+                                                 << "2" << "переносилась" << "" << "";
     QTest::newRow("after another book was opened")
         << "светильник" << false << 0 << false << true << "Бытие" << "2" << "Светильник" << "" << "";
     QTest::newRow("a whole word across punctuation")
@@ -383,6 +386,8 @@ void TestSearchWindow::resultLineLeadsBack()
 
     QTextCursor onLine(window.OblRezPois->document());
     onLine.setPosition(resultLineStart(window, resultLine) + 3);
+    window.OblRezPois->setTextCursor(onLine);
+    window.OblRezPois->scrollCaretIntoView();
     const QPoint point = window.OblRezPois->cursorRect(onLine).center();
     if (byEnter) {
         QTest::mouseClick(window.OblRezPois->viewport(), Qt::LeftButton, {}, point);

@@ -27,6 +27,8 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void viewLines_data();
     void viewLines();
     void viewWrappedLines();
+    void lazyViewLaysOutOnlyWhatIsShown();
     void viewWrapsAnywhereOnlyForLongRuns_data();
     void viewWrapsAnywhereOnlyForLongRuns();
 };
@@ -1042,6 +1045,44 @@ void TestUi::viewWrappedLines()
         QCOMPARE(view.lineOfPosition(start), line);
         QCOMPARE(view.lineOfPosition(start - 1), line - 1);
     }
+}
+
+void TestUi::lazyViewLaysOutOnlyWhatIsShown()
+{
+    RichTextView view;
+    view.layOutOnlyWhatIsShown();
+    view.resize(200, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString text;
+    for (int line = 1; line <= 2000; ++line)
+        text += QStringLiteral("%1 строка, которая в узком окне переносится\n").arg(line);
+    view.replaceText(text);
+    QTest::qWait(100);
+    QTextDocument* document = view.document();
+    QVERIFY(document->firstBlock().layout()->lineCount() > 1);
+    QCOMPARE(document->findBlockByNumber(1500).layout()->lineCount(), 0);
+    QCOMPARE(view.wholeText(), text);
+
+    // Far down, a position and the point it is drawn at lead to each other.
+    const int far = int(text.indexOf(QStringLiteral("1990 строка")));
+    view.setCaret(far);
+    view.scrollCaretIntoView();
+    QVERIFY(view.verticalScrollBar()->value() > 0);
+    for (const int position : {far, far + 3, far + 8}) {
+        QTextCursor cursor(document);
+        cursor.setPosition(position);
+        const QRect drawn = view.cursorRect(cursor);
+        QVERIFY(view.viewport()->rect().contains(drawn.center()));
+        QCOMPARE(view.cursorForPosition(drawn.center() + QPoint(1, 0)).position(), position);
+    }
+    // Once every line is laid out, the scroll range is exact: the last line ends the document.
+    QVERIFY(view.lineCount() > 4000);
+    QCoreApplication::processEvents();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QTextCursor end(document);
+    end.movePosition(QTextCursor::End);
+    QVERIFY(qAbs(view.cursorRect(end).bottom() - view.viewport()->height()) <= 6);
 }
 
 void TestUi::viewWrapsAnywhereOnlyForLongRuns_data()

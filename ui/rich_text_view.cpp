@@ -3,6 +3,7 @@
 
 #include "common/scope_exit.h"
 #include "common/text_case.h"
+#include "ui/visible_text_layout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
@@ -229,6 +230,11 @@ void RichTextView::editAtOnce(const std::function<void()>& edits)
 void RichTextView::layOutWhole()
 {
     document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+}
+
+void RichTextView::layOutOnlyWhatIsShown()
+{
+    document()->setDocumentLayout(new VisibleTextLayout(document()));
 }
 
 int RichTextView::find(const QString& text, int from, int to, bool matchCase) const

@@ -65,6 +65,9 @@ public:
     // Lays the whole text out now, in one pass, rather than piece by piece in the idle time that
     // follows, where each piece would move the scroll bar and paint it again.
     void layOutWhole();
+    // From now on a paragraph is laid out only when it is shown or asked for: a long text of
+    // plain paragraphs shows at the cost of a screenful. For a view that holds no frames or tables.
+    void layOutOnlyWhatIsShown();
 
     // The start of the first match lying wholly within [from, to), or -1. Without matchCase,
     // Latin and Cyrillic letters compare ignoring case. A match never spans a line break.

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "ui/visible_text_layout.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+VisibleTextLayout::VisibleTextLayout(QTextDocument* document) : QAbstractTextDocumentLayout(document) {}
+
+qreal VisibleTextLayout::lineWidth() const
+{
+    const qreal width = document()->pageSize().width();
+    return qMax<qreal>(1, (width > 0 ? width : 1e6) - 2 * document()->documentMargin());
+}
+
+qreal VisibleTextLayout::estimatedHeight(const QTextBlock& block) const
+{
+    const QFontMetricsF metrics(document()->defaultFont());
+    const QString text = block.text();
+    const qreal breaks = qreal(text.count(QChar::LineSeparator));
+    const qreal wrapped = std::floor(qreal(text.size()) * metrics.averageCharWidth() / lineWidth());
+    return (1 + breaks + wrapped) * metrics.lineSpacing();
+}
+
+void VisibleTextLayout::layOut(const QTextBlock& block) const
+{
+    const auto index = std::size_t(block.blockNumber());
+    if (index >= laidOut.size() || laidOut[index])
+        return;
+    QTextLayout* layout = block.layout();
+    layout->setTextOption(document()->defaultTextOption());
+    layout->beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(lineWidth());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout->endLayout();
+    laidOut[index] = 1;
+    if (height != heights[index]) {
+        heights[index] = height;
+        firstStaleTop = std::min(firstStaleTop, index + 1);
+        announceSizeLater();
+    }
+}
+
+// Blocks are laid out while painting or measuring, where the view must not change its scroll
+// range; a run of them announces the new size once, after.
+void VisibleTextLayout::announceSizeLater() const
+{
+    if (sizeAnnounced)
+        return;
+    sizeAnnounced = true;
+    auto* self = const_cast<VisibleTextLayout*>(this);
+    QMetaObject::invokeMethod(self, [self] {
+        self->sizeAnnounced = false;
+        emit self->documentSizeChanged(self->documentSize());
+    }, Qt::QueuedConnection);
+}
+
+void VisibleTextLayout::updateTops() const
+{
+    for (std::size_t i = std::max<std::size_t>(firstStaleTop, 1); i < tops.size(); ++i)
+        tops[i] = tops[i - 1] + heights[i - 1];
+    if (!tops.empty())
+        tops[0] = 0;
+    firstStaleTop = tops.size();
+}
+
+int VisibleTextLayout::blockIndexAt(qreal y) const
+{
+    updateTops();
+    const auto after = std::upper_bound(tops.begin(), tops.end(), y);
+    return after == tops.begin() ? 0 : int(after - tops.begin()) - 1;
+}
+
+// Only the blocks the change touched are estimated anew: text appended line by line costs time in
+// proportion to its length.
+void VisibleTextLayout::documentChanged(int from, int, int charsAdded)
+{
+    const auto count = std::size_t(document()->blockCount());
+    const QTextBlock first = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(from + charsAdded);
+    std::size_t begin = first.isValid() ? std::size_t(first.blockNumber()) : 0;
+    std::size_t changed = (last.isValid() ? std::size_t(last.blockNumber()) : count - 1) + 1 - begin;
+    const std::ptrdiff_t growth = std::ptrdiff_t(count) - std::ptrdiff_t(heights.size());
+    std::ptrdiff_t replaced = std::ptrdiff_t(changed) - growth;
+    if (replaced < 0 || begin + std::size_t(replaced) > heights.size()) {
+        begin = 0;
+        changed = count;
+        replaced = std::ptrdiff_t(heights.size());
+    }
+    const auto at = std::ptrdiff_t(begin);
+    heights.erase(heights.begin() + at, heights.begin() + at + replaced);
+    laidOut.erase(laidOut.begin() + at, laidOut.begin() + at + replaced);
+    heights.insert(heights.begin() + at, changed, 0);
+    laidOut.insert(laidOut.begin() + at, changed, 0);
+    tops.resize(count);
+    QTextBlock block = document()->findBlockByNumber(int(begin));
+    for (std::size_t i = begin; i < begin + changed && block.isValid(); ++i, block = block.next())
+        heights[i] = estimatedHeight(block);
+    firstStaleTop = std::min(firstStaleTop, begin);
+    emit documentSizeChanged(documentSize());
+    emit update();
+}
+
+QSizeF VisibleTextLayout::documentSize() const
+{
+    updateTops();
+    const qreal content = tops.empty() ? 0 : tops.back() + heights.back();
+    return {lineWidth() + 2 * document()->documentMargin(), content + 2 * document()->documentMargin()};
+}
+
+int VisibleTextLayout::pageCount() const
+{
+    return 1;
+}
+
+QRectF VisibleTextLayout::frameBoundingRect(QTextFrame*) const
+{
+    return {QPointF(0, 0), documentSize()};
+}
+
+QRectF VisibleTextLayout::blockBoundingRect(const QTextBlock& block) const
+{
+    if (!block.isValid() || block.document() != document())
+        return {};
+    layOut(block);
+    updateTops();
+    const auto index = std::size_t(block.blockNumber());
+    if (index >= tops.size())
+        return {};
+    const qreal margin = document()->documentMargin();
+    QTextLayout* layout = block.layout();
+    layout->setPosition(QPointF(margin, margin + tops[index]));
+    return {margin, margin + tops[index], lineWidth(), heights[index]};
+}
+
+int VisibleTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
+{
+    if (tops.empty())
+        return -1;
+    const qreal margin = document()->documentMargin();
+    const QTextBlock block = document()->findBlockByNumber(blockIndexAt(point.y() - margin));
+    const QRectF rect = blockBoundingRect(block);
+    const QPointF inBlock = point - rect.topLeft();
+    const QTextLayout* layout = block.layout();
+    const bool beside = inBlock.y() < 0 || inBlock.y() >= rect.height() || inBlock.x() < 0;
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (inBlock.y() < line.y() + line.height() || i + 1 == layout->lineCount()) {
+            if (accuracy == Qt::ExactHit && (beside || inBlock.x() > line.naturalTextWidth()))
+                return -1;
+            return block.position() + line.xToCursor(inBlock.x());
+        }
+    }
+    return accuracy == Qt::ExactHit ? -1 : block.position();
+}
+
+void VisibleTextLayout::draw(QPainter* painter, const PaintContext& context)
+{
+    if (tops.empty())
+        return;
+    const qreal margin = document()->documentMargin();
+    const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
+    painter->setPen(context.palette.color(QPalette::Text));
+    for (QTextBlock block = document()->findBlockByNumber(blockIndexAt(clip.top() - margin)); block.isValid();
+         block = block.next()) {
+        const QRectF rect = blockBoundingRect(block);
+        if (rect.top() > clip.bottom())
+            break;
+        QList<QTextLayout::FormatRange> selections;
+        const int start = block.position();
+        const int end = start + block.length();
+        for (const Selection& selection : context.selections) {
+            const int from = qMax(selection.cursor.selectionStart(), start);
+            const int to = qMin(selection.cursor.selectionEnd(), end);
+            if (from < to)
+                selections.append({from - start, to - from, selection.format});
+        }
+        QTextLayout* layout = block.layout();
+        layout->draw(painter, QPointF(0, 0), selections, clip);
+        if (context.cursorPosition >= start && context.cursorPosition < end)
+            layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - start);
+    }
+}

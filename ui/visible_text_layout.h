@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <QAbstractTextDocumentLayout>
+
+#include <vector>
+
+class QTextDocument;
+
+// A layout of plain paragraphs that lays out a paragraph only when it is painted, hit or asked
+// for; the others stand at a height estimated from their length. A long text thus shows at the
+// cost of one screenful. Frames, tables and paragraph margins are not drawn.
+class VisibleTextLayout final : public QAbstractTextDocumentLayout {
+    Q_OBJECT
+
+public:
+    explicit VisibleTextLayout(QTextDocument* document);
+
+    void draw(QPainter* painter, const PaintContext& context) override;
+    int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
+    int pageCount() const override;
+    QSizeF documentSize() const override;
+    QRectF frameBoundingRect(QTextFrame* frame) const override;
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private:
+    qreal lineWidth() const;
+    qreal estimatedHeight(const QTextBlock& block) const;
+    void layOut(const QTextBlock& block) const;
+    void announceSizeLater() const;
+    void updateTops() const;
+    int blockIndexAt(qreal y) const;
+
+    mutable std::vector<qreal> heights;  // per block, exact once laid out
+    mutable std::vector<char> laidOut;
+    mutable std::vector<qreal> tops;     // valid below firstStaleTop
+    mutable std::size_t firstStaleTop = 0;
+    mutable bool sizeAnnounced = false;
+};
