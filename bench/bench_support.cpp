@@ -2,6 +2,7 @@
 #include "bench_support.h"
 
 #include "common/cp1251.h"
+#include "records/record_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,8 +34,21 @@ QByteArray crlfCp1251(const QString& text)
     return toCp1251(crlf);
 }
 
-void writeBenchSettings(const QString& root, int width, int height)
+void writeBenchText(const QString& path, const QString& text)
 {
+    writeBenchFile(path, crlfCp1251(text));
+}
+
+void useOffscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void writeBenchProgramFolder(const QString& root, int width, int height)
+{
+    writeBenchFile(root + JournalFileName, QByteArray());
+    writeBenchFile(root + BookmarkFileName, QByteArray());
     writeBenchFile(root + QStringLiteral("Tiveran.ini"),
                    crlfCp1251(QStringLiteral("[MainWindow]\nTop=60\nLeft=80\nWidth=%1\nHeight=%2\n[Panels]\nLeft=230\n"
                                              "Right=190\nLeftLower=160\nRightLower=170\nLeftVisible=Y\n[Format]\n"

@@ -12,9 +12,15 @@ void writeBenchFile(const QString& path, const QByteArray& bytes);
 // CP1251 with CR LF line ends, as the program's files are.
 QByteArray crlfCp1251(const QString& text);
 
-// A Tiveran.ini for a window of the given size in the program folder `root` (ending in "/"):
-// the panel sizes of the design and the book text in Times New Roman 12.
-void writeBenchSettings(const QString& root, int width, int height);
+// CP1251 text with CR LF line ends, written as writeBenchFile does.
+void writeBenchText(const QString& path, const QString& text);
+
+// The program folder `root` (ending in "/") for a window of the given size: a Tiveran.ini with
+// the panel sizes of the design and the book text in Times New Roman 12, and empty records.
+void writeBenchProgramFolder(const QString& root, int width, int height);
+
+// The benchmarks draw offscreen unless told otherwise (QT_QPA_PLATFORM set); before QApplication.
+void useOffscreenUnlessSet();
 
 // The median wall-clock time of `runs` runs, in milliseconds.
 double medianMs(int runs, const std::function<void()>& run);

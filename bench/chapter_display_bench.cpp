@@ -8,7 +8,6 @@
 #include "common/cp1251.h"
 #include "reader/chapter_marking.h"
 #include "reader/place_opening.h"
-#include "records/record_file.h"
 #include "reader/verse_numbers.h"
 #include "ui/rich_text_view.h"
 
@@ -25,11 +24,6 @@
 #include <functional>
 
 namespace {
-
-void writeText(const QString& path, const QString& text)
-{
-    writeBenchFile(path, crlfCp1251(text));
-}
 
 constexpr int Runs = 40;
 
@@ -107,21 +101,18 @@ void measure(TGlOkno& window, const QString& text, const char* layout)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
-    writeBenchSettings(root, 900, 640);
-    writeText(root + JournalFileName, QString());
-    writeText(root + BookmarkFileName, QString());
-    writeText(root + QStringLiteral("Books/psalms/psalms.ini"),
+    writeBenchProgramFolder(root, 900, 640);
+    writeBenchText(root + QStringLiteral("Books/psalms/psalms.ini"),
               QStringLiteral("[Data]\nTitle=Псалтирь\nCanonicalBible=Y\nPictures=Y\n"
                              "[0]\nName=Введение\nParts=1\n[1]\nName=Псалтирь\nParts=2\nNumber=19\n"));
-    writeText(root + QStringLiteral("Books/psalms/00.txt"), QStringLiteral("<1>\nВведение\n"));
+    writeBenchText(root + QStringLiteral("Books/psalms/00.txt"), QStringLiteral("<1>\nВведение\n"));
     const QString lines = chapter(false);
     const QString paragraph = chapter(true);
-    writeText(root + QStringLiteral("Books/psalms/01.txt"),
+    writeBenchText(root + QStringLiteral("Books/psalms/01.txt"),
               QStringLiteral("<1>\n") + lines + QStringLiteral("<2>\n") + paragraph);
     QDir::setCurrent(root);
 

@@ -194,8 +194,7 @@ void measureKeys(TGlOkno& window)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     if (!folder.isValid())

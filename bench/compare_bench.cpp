@@ -5,7 +5,6 @@
 
 #include "app/main_window.h"
 #include "compare/comparison.h"
-#include "records/record_file.h"
 #include "reader/verse_numbers.h"
 #include "ui/rich_text_view.h"
 
@@ -24,11 +23,6 @@ namespace {
 constexpr int Runs = 30;
 constexpr int Psalms = 119;
 
-void writeText(const QString& path, const QString& text)
-{
-    writeBenchFile(path, crlfCp1251(text));
-}
-
 // Psalm 119 long, every other psalm a few verses; the two translations word their verses with
 // different lengths, so rows are lined up all the way down.
 QString psalter(const QString& words, const QString& longer)
@@ -45,13 +39,13 @@ QString psalter(const QString& words, const QString& longer)
 
 void writeModule(const QString& root, const QString& folder, const QString& title, const QString& text)
 {
-    writeText(root + QStringLiteral("Books/%1/%1.ini").arg(folder),
+    writeBenchText(root + QStringLiteral("Books/%1/%1.ini").arg(folder),
               QStringLiteral("[Data]\nTitle=%1\nCanonicalBible=Y\n[0]\nName=Введение\nParts=1\n"
                              "[1]\nName=Псалтирь\nParts=%2\nNumber=19\n")
                   .arg(title)
                   .arg(Psalms));
-    writeText(root + QStringLiteral("Books/%1/00.txt").arg(folder), QStringLiteral("<1>\nВведение\n"));
-    writeText(root + QStringLiteral("Books/%1/01.txt").arg(folder), text);
+    writeBenchText(root + QStringLiteral("Books/%1/00.txt").arg(folder), QStringLiteral("<1>\nВведение\n"));
+    writeBenchText(root + QStringLiteral("Books/%1/01.txt").arg(folder), text);
 }
 
 // Qt lays the rest of a long text out on a timer after the first screenful; it is laid out here
@@ -80,14 +74,11 @@ double chapterChange(TGlOkno& window)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
-    writeBenchSettings(root, 1000, 700);
-    writeText(root + JournalFileName, QString());
-    writeText(root + BookmarkFileName, QString());
+    writeBenchProgramFolder(root, 1000, 700);
     writeModule(root, QStringLiteral("first"), QStringLiteral("Синодальный"),
                 psalter(QStringLiteral("Блаженны непорочные в пути, ходящие в законе Господнем."),
                         QStringLiteral("Блаженны хранящие откровения Его, всем сердцем ищущие Его, не делающие "

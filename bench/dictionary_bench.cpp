@@ -5,6 +5,8 @@
 // plain read of the same file; and the change of dictionary tab in the real window, to a filled
 // and laid-out list, against a plain list of rows of one height filled from the same lines in one
 // call, the fastest a list widget is filled.
+#include "bench_support.h"
+
 #include "app/main_window.h"
 #include "common/cp1251.h"
 #include "common/text_case.h"
@@ -257,8 +259,7 @@ void benchTabChange(const QString& root, QRandomGenerator& random)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QRandomGenerator random(12);

@@ -248,8 +248,7 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     setenv("LC_ALL", "C", 1);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     setMessagePresenter([](const ShownMessage& message) { std::printf("message: %s\n", message.text.toUtf8().constData()); });
     QTemporaryDir dir;
