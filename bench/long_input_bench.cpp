@@ -95,6 +95,7 @@ void report(const char* what, double ours, const char* reference, double theirs)
 
 int main(int argc, char* argv[])
 {
+    useOffscreenUnlessSet();
     QApplication application(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;

@@ -3,6 +3,8 @@
 // own JPEG reader on the same bytes, and a metafile of 10,000 drawing records through our
 // player against drawing the same shapes straight onto an image with QPainter (the least any
 // player must do). Each figure is the median of several runs; the target is 100 ms apiece.
+#include "bench_support.h"
+
 #include "pictures/picture_loader.h"
 
 #include <QBuffer>
@@ -138,6 +140,7 @@ void report(const char* what, double ours, const char* reference, double theirs)
 
 int main(int argc, char** argv)
 {
+    useOffscreenUnlessSet();
     QGuiApplication app(argc, argv);
 
     const QByteArray jpeg = photoJpeg();

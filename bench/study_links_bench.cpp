@@ -92,6 +92,7 @@ bool measure(const char* what, const QString& text)
 
 int main(int argc, char** argv)
 {
+    useOffscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir converted;
     QString library = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
