@@ -3,6 +3,7 @@
 #include "app/options/options_dialog.h"
 #include "app/program_folder.h"
 #include "app/translations.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/message_boxes.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ТИВЕРАН в. 1.0"));
+    paintScrollBarsInBands();
     installRussianTranslations(application);
     installMessageBoxPresenter();
     QApplication::setDesktopFileName(QStringLiteral("tiveran"));

@@ -9,6 +9,7 @@
 #include "reader/chapter_marking.h"
 #include "reader/place_opening.h"
 #include "reader/verse_numbers.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/rich_text_view.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
 {
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    paintScrollBarsInBands();
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
     writeBenchProgramFolder(root, 900, 640);

@@ -13,6 +13,7 @@
 #include "commentaries/commentary_file.h"
 #include "common/cp1251.h"
 #include "reader/place_opening.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -39,7 +40,7 @@ constexpr int ShownChapter = 75;
 constexpr int Runs = 41;
 constexpr double CommentaryBudgetMs = 5.0;
 constexpr double DisplayBudgetRatio = 2.0;
-constexpr int KeyRounds = 5;
+constexpr int KeyRounds = 9;
 constexpr int KeysPerRound = 20;
 constexpr double KeyBudgetMs = 10.0;
 constexpr double OpenPageBudgetRatio = 1.2;
@@ -153,36 +154,51 @@ void measureWindow(TGlOkno& window)
                 verdict(with / without <= DisplayBudgetRatio), DisplayBudgetRatio);
 }
 
-// Up and Down in turn on the chapter list, each followed by the events that lay out and paint.
+// One round: Up and Down in turn on the chapter list, each followed by the events that lay out
+// and paint; the CPU time per change.
 double cpuPerKey(TGlOkno& window)
 {
-    window.SpisCHasMat->setFocus();
-    runEventsFor(200);
-    QList<double> rounds;
-    for (int round = 0; round < KeyRounds; ++round) {
-        const double before = cpuMs();
-        for (int key = 0; key < KeysPerRound; ++key) {
-            QKeyEvent press(QEvent::KeyPress, key % 2 == 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-            QApplication::sendEvent(window.SpisCHasMat, &press);
-            runEventsFor(50);
-        }
-        rounds.append((cpuMs() - before) / KeysPerRound);
+    const double before = cpuMs();
+    for (int key = 0; key < KeysPerRound; ++key) {
+        QKeyEvent press(QEvent::KeyPress, key % 2 == 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(window.SpisCHasMat, &press);
+        runEventsFor(50);
     }
     if (window.SpisCHasMat->currentIndex() != ShownChapter - 1)
         std::abort();
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[KeyRounds / 2];
+    return (cpuMs() - before) / KeysPerRound;
 }
 
+void showLeftPage(TGlOkno& window, int page)
+{
+    window.SlovPoiskKomParMes->setCurrentIndex(page);
+    if (page == CommentariesPage)
+        window.PerKomChange();
+    window.SpisCHasMat->setFocus();
+    runEventsFor(200);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds with the page closed and open take turns, so that a slower spell of a shared machine
+// falls on both alike.
 void measureKeys(TGlOkno& window)
 {
-    window.SlovPoiskKomParMes->setCurrentIndex(DictionariesPage);
-    runEventsFor(100);
-    const double closed = cpuPerKey(window);
-    window.SlovPoiskKomParMes->setCurrentIndex(CommentariesPage);
-    window.PerKomChange();
-    const double open = cpuPerKey(window);
-    std::printf("chapter change by key, layout and paint included, CPU per change (median of %d rounds of %d)\n",
+    QList<double> closedRounds, openRounds;
+    for (int round = 0; round < KeyRounds; ++round) {
+        showLeftPage(window, DictionariesPage);
+        closedRounds.append(cpuPerKey(window));
+        showLeftPage(window, CommentariesPage);
+        openRounds.append(cpuPerKey(window));
+    }
+    const double closed = median(closedRounds);
+    const double open = median(openRounds);
+    std::printf("chapter change by key, layout and paint included, CPU per change (median of %d rounds of %d, "
+                "page closed and open in turn)\n",
                 KeyRounds, KeysPerRound);
     std::printf("  page closed:                        %8.3f ms   %s %.0f ms\n", closed,
                 verdict(closed <= KeyBudgetMs), KeyBudgetMs);
@@ -196,6 +212,7 @@ int main(int argc, char** argv)
 {
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    paintScrollBarsInBands();
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;

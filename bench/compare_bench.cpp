@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "compare/comparison.h"
 #include "reader/verse_numbers.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/rich_text_view.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
 {
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    paintScrollBarsInBands();
     QTemporaryDir folder;
     const QString root = folder.path() + QLatin1Char('/');
     writeBenchProgramFolder(root, 1000, 700);

@@ -15,6 +15,7 @@
 #include "dictionaries/type_ahead.h"
 #include "dictionaries/word_list.h"
 #include "records/record_file.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/multi_row_tab_strip.h"
 
 #include <QApplication>
@@ -261,6 +262,7 @@ int main(int argc, char** argv)
 {
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    paintScrollBarsInBands();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QRandomGenerator random(12);
     benchTypeAhead(random);

@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/options/options_dialog.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/rich_text_view.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ int main(int argc, char* argv[])
 {
     useOffscreenUnlessSet();
     QApplication application(argc, argv);
+    paintScrollBarsInBands();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir dir;
     const QString words = dir.path() + QStringLiteral("/words/");

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "modules/module_catalog.h"
 #include "records/record_file.h"
+#include "ui/banded_scroll_bar_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,6 +84,7 @@ int main(int argc, char** argv)
 {
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    paintScrollBarsInBands();
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir few;
     QTemporaryDir many;

@@ -16,6 +16,7 @@
 #include "app/left_pages.h"
 #include "app/main_window.h"
 #include "common/messages.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/button_page_control.h"
 #include "ui/rich_text_view.h"
 
@@ -250,6 +251,7 @@ int main(int argc, char** argv)
     setenv("LC_ALL", "C", 1);
     useOffscreenUnlessSet();
     QApplication app(argc, argv);
+    paintScrollBarsInBands();
     setMessagePresenter([](const ShownMessage& message) { std::printf("message: %s\n", message.text.toUtf8().constData()); });
     QTemporaryDir dir;
     if (!dir.isValid())

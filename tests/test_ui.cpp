@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/cp1251.h"
 #include "common/messages.h"
+#include "ui/banded_scroll_bar_style.h"
 #include "ui/button_page_control.h"
 #include "ui/dialog_seam.h"
 #include "ui/event_hooks.h"
 #include "ui/hover_tab_widget.h"
 #include "ui/lined_tree_widget.h"
+#include "ui/list_scroll_extent.h"
 #include "ui/message_boxes.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -15,13 +17,17 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 #include <QMenu>
 #include <QScopeGuard>
@@ -32,6 +38,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -134,6 +141,10 @@ private Q_SLOTS:
     void lazyViewLaysOutOnlyWhatIsShown();
     void viewWrapsAnywhereOnlyForLongRuns_data();
     void viewWrapsAnywhereOnlyForLongRuns();
+    void unchangedScrollExtentPaintsNothing();
+    void bandedScrollBarsLookTheSame_data();
+    void bandedScrollBarsLookTheSame();
+    void bandedScrollBarsStayOnThePaintingThread();
 };
 
 void TestUi::initTestCase()
@@ -1215,6 +1226,151 @@ void TestUi::colorDialogConfirmsOnEnter()
 
     QVERIFY(dialog.execute(nullptr));
     QCOMPARE(dialog.current(), QColor(252, 242, 235));
+}
+
+
+namespace {
+
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// The journal's extent is fitted after every chapter change; when no entry got wider, the list is
+// not laid out and painted again.
+void TestUi::unchangedScrollExtentPaintsNothing()
+{
+    QListWidget list;
+    list.resize(140, 130);
+    list.addItems({QStringLiteral("Псалтирь > 118"), QStringLiteral("Псалтирь > 119"), QStringLiteral("Бытие > 1")});
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    fitScrollExtentToEntries(&list);
+    const QSize grid = list.gridSize();
+    QVERIFY(grid.width() > QFontMetrics(list.font()).horizontalAdvance(QStringLiteral("Псалтирь > 118")));
+    QTest::qWait(50);
+
+    PaintCounter counter;
+    list.viewport()->installEventFilter(&counter);
+    fitScrollExtentToEntries(&list);
+    QTest::qWait(50);
+    QCOMPARE(list.gridSize(), grid);
+    QCOMPARE(counter.paints, 0);
+
+    list.addItem(QStringLiteral("Второзаконие > 34 (длиннее прочих)"));
+    fitScrollExtentToEntries(&list);
+    QVERIFY(list.gridSize().width() > grid.width());
+}
+
+namespace {
+
+QImage paintScrollBar(const QStyle& style, const QStyleOptionSlider& option, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
+    return image;
+}
+
+QStyleOptionSlider scrollBarOption(Qt::Orientation orientation, QRect rect, int value, QStyle::SubControl active)
+{
+    QStyleOptionSlider option;
+    option.palette = QApplication::palette();
+    option.rect = rect;
+    option.orientation = orientation;
+    if (orientation == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.state |= QStyle::State_Enabled;
+    option.minimum = 0;
+    option.maximum = 9500;
+    option.pageStep = 540;
+    option.singleStep = 20;
+    option.sliderPosition = option.sliderValue = value;
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = active;
+    if (active != QStyle::SC_None)
+        option.state |= QStyle::State_Sunken | QStyle::State_MouseOver;
+    return option;
+}
+
+// CPU nanoseconds so far of the threads that Qt's thread pool started.
+qint64 pooledThreadNanoseconds()
+{
+    qint64 sum = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)") &&
+            stat.open(QIODevice::ReadOnly))
+            sum += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return sum;
+}
+
+} // namespace
+
+void TestUi::bandedScrollBarsLookTheSame_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("active");
+    QTest::newRow("tall, at the top") << int(Qt::Vertical) << QRect(0, 0, 14, 540) << 0 << int(QStyle::SC_None);
+    QTest::newRow("tall, in the middle, slider held")
+        << int(Qt::Vertical) << QRect(0, 0, 14, 540) << 4700 << int(QStyle::SC_ScrollBarSlider);
+    QTest::newRow("tall, at the end, arrow held")
+        << int(Qt::Vertical) << QRect(0, 0, 16, 1001) << 9500 << int(QStyle::SC_ScrollBarAddLine);
+    QTest::newRow("shorter, page held")
+        << int(Qt::Vertical) << QRect(0, 0, 14, 97) << 3000 << int(QStyle::SC_ScrollBarSubPage);
+    QTest::newRow("one band") << int(Qt::Vertical) << QRect(0, 0, 14, BandedScrollBarStyle::BandLines) << 0
+                              << int(QStyle::SC_None);
+    QTest::newRow("horizontal") << int(Qt::Horizontal) << QRect(0, 0, 700, 14) << 2000 << int(QStyle::SC_None);
+}
+
+// Drawn in bands, every pixel of a scroll bar is what the style draws at once.
+void TestUi::bandedScrollBarsLookTheSame()
+{
+    QFETCH(int, orientation);
+    QFETCH(QRect, rect);
+    QFETCH(int, value);
+    QFETCH(int, active);
+    const QStyleOptionSlider option =
+        scrollBarOption(Qt::Orientation(orientation), rect, value, QStyle::SubControl(active));
+    // The image ends where the scroll bar does, as a scroll bar widget's own bounds clip it.
+    const QSize size = rect.size();
+    QStyle* base = QApplication::style();
+    const BandedScrollBarStyle banded(QStyleFactory::create(base->name()));
+    const QImage expected = paintScrollBar(*base, option, size);
+    const QImage drawn = paintScrollBar(banded, option, size);
+    QCOMPARE(drawn, expected);
+}
+
+void TestUi::bandedScrollBarsStayOnThePaintingThread()
+{
+    const QStyleOptionSlider option = scrollBarOption(Qt::Vertical, QRect(0, 0, 14, 900), 100, QStyle::SC_None);
+    QStyle* base = QApplication::style();
+    qint64 before = pooledThreadNanoseconds();
+    for (int i = 0; i < 20; ++i)
+        paintScrollBar(*base, option, QSize(14, 900));
+    if (pooledThreadNanoseconds() == before)
+        QSKIP("This Qt draws a tall scroll bar on the painting thread anyway");
+
+    const BandedScrollBarStyle banded(QStyleFactory::create(base->name()));
+    before = pooledThreadNanoseconds();
+    for (int i = 0; i < 20; ++i)
+        paintScrollBar(banded, option, QSize(14, 900));
+    QCOMPARE(pooledThreadNanoseconds(), before);
 }
 
 QTEST_MAIN(TestUi)

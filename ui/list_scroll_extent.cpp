@@ -16,5 +16,8 @@ void fitScrollExtentToEntries(QListWidget* list)
     int widest = 0;
     for (int i = 0; i < list->count(); ++i)
         widest = qMax(widest, metrics.horizontalAdvance(list->item(i)->text().left(ShownEntryLength)));
-    list->setGridSize(QSize(widest + 10, list->sizeHintForRow(0)));
+    const QSize grid(widest + 10, list->sizeHintForRow(0));
+    // Setting the grid lays the list out and paints it again, even at the same size.
+    if (list->gridSize() != grid)
+        list->setGridSize(grid);
 }
