@@ -17,6 +17,18 @@ bool isCyrillic(QChar c)
     return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
 }
 
+// The scan asks this of nearly every character; the basic Russian letters are answered without
+// Qt's tables, which it consults for every letter beyond ASCII.
+bool isLetter(QChar c)
+{
+    return (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.isLetter();
+}
+
+bool isLetterOrNumber(QChar c)
+{
+    return (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.isLetterOrNumber();
+}
+
 class Scanner final {
 public:
     explicit Scanner(QStringView text) : text_(text) {}
@@ -39,14 +51,14 @@ private:
     bool startsWord(qsizetype i) const
     {
         const QChar c = text_[i];
-        if (!c.isLetter() && !(c >= u'1' && c <= u'3'))
+        if (!isLetter(c) && !(c >= u'1' && c <= u'3'))
             return false;
-        return i == 0 || !text_[i - 1].isLetterOrNumber();
+        return i == 0 || !isLetterOrNumber(text_[i - 1]);
     }
 
     qsizetype lettersEnd(qsizetype i) const
     {
-        while (i < text_.size() && text_[i].isLetter())
+        while (i < text_.size() && isLetter(text_[i]))
             ++i;
         return i;
     }
@@ -62,7 +74,7 @@ private:
     std::optional<int> numberAt(qsizetype i, qsizetype& end) const
     {
         end = digitsEnd(i);
-        if (end == i || end - i > 3 || at(end).isLetter())
+        if (end == i || end - i > 3 || isLetter(at(end)))
             return std::nullopt;
         return text_.mid(i, end - i).toInt();
     }
@@ -82,7 +94,7 @@ private:
             ++p;
             if (at(p) == u' ')
                 ++p;
-            if (!at(p).isLetter())
+            if (!isLetter(at(p)))
                 return false;
         }
         // The longest name of up to three words that the table holds.
@@ -93,7 +105,7 @@ private:
             if (end == q)
                 break;
             ends[words++] = end;
-            if (at(end) != u' ' || !at(end + 1).isLetter())
+            if (at(end) != u' ' || !isLetter(at(end + 1)))
                 break;
             q = end;
         }
@@ -186,7 +198,7 @@ private:
                 ++q;
             const qsizetype end = digitsEnd(q);
             // ", 12:1" is the next chapter, not a verse of this one.
-            if (end == q || at(end) == u':' || at(end).isLetter())
+            if (end == q || at(end) == u':' || isLetter(at(end)))
                 return p;
             p = end;
         }
