@@ -10,7 +10,7 @@
 // same style, so the picture is the same.
 class BandedScrollBarStyle final : public QProxyStyle {
 public:
-    static constexpr int BandLines = 30;
+    static constexpr int BandLines = 64;
 
     using QProxyStyle::QProxyStyle;
 
