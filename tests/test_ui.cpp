@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMap>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
@@ -1303,19 +1304,31 @@ QStyleOptionSlider scrollBarOption(Qt::Orientation orientation, QRect rect, int 
     return option;
 }
 
-// CPU nanoseconds so far of the threads that Qt's thread pool started.
-qint64 pooledThreadNanoseconds()
+// CPU nanoseconds so far of each thread that Qt's thread pool started, once none of them is still
+// finishing a task.
+QMap<QString, qint64> pooledThreadTimes()
 {
-    qint64 sum = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)") &&
-            stat.open(QIODevice::ReadOnly))
-            sum += stat.readAll().split(' ').value(0).toLongLong();
+    const auto read = [] {
+        QMap<QString, qint64> times;
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+            QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("Thread (pooled)") &&
+                stat.open(QIODevice::ReadOnly))
+                times.insert(task, stat.readAll().split(' ').value(0).toLongLong());
+        }
+        return times;
+    };
+    QMap<QString, qint64> times = read();
+    for (int i = 0; i < 50; ++i) {
+        QTest::qWait(20);
+        const QMap<QString, qint64> again = read();
+        if (again == times)
+            break;
+        times = again;
     }
-    return sum;
+    return times;
 }
 
 } // namespace
@@ -1360,17 +1373,20 @@ void TestUi::bandedScrollBarsStayOnThePaintingThread()
 {
     const QStyleOptionSlider option = scrollBarOption(Qt::Vertical, QRect(0, 0, 14, 900), 100, QStyle::SC_None);
     QStyle* base = QApplication::style();
-    qint64 before = pooledThreadNanoseconds();
+    QMap<QString, qint64> before = pooledThreadTimes();
     for (int i = 0; i < 20; ++i)
         paintScrollBar(*base, option, QSize(14, 900));
-    if (pooledThreadNanoseconds() == before)
+    if (pooledThreadTimes() == before)
         QSKIP("This Qt draws a tall scroll bar on the painting thread anyway");
 
     const BandedScrollBarStyle banded(QStyleFactory::create(base->name()));
-    before = pooledThreadNanoseconds();
+    before = pooledThreadTimes();
     for (int i = 0; i < 20; ++i)
         paintScrollBar(banded, option, QSize(14, 900));
-    QCOMPARE(pooledThreadNanoseconds(), before);
+    const QMap<QString, qint64> after = pooledThreadTimes();
+    // A thread may end while idle; none may start or run.
+    for (auto thread = after.cbegin(); thread != after.cend(); ++thread)
+        QCOMPARE(thread.value(), before.value(thread.key(), -1));
 }
 
 QTEST_MAIN(TestUi)
