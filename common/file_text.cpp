@@ -13,7 +13,10 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,27 +35,55 @@ QString resolvedForReading(const QString& path)
     return resolved;
 }
 
-void openForReading(QFile& file)
-{
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
-        throw AppError::cannotOpen(shownPath(file.fileName()));
-}
-
-QByteArray readAtMost(QFile& file, qint64 cap)
-{
-    QByteArray text;
-    qint64 wanted = cap;
-    if (!file.isSequential())
-        wanted = qMin(wanted, file.size());
-    while (wanted > 0) {
-        const QByteArray chunk = file.read(wanted);
-        if (chunk.isEmpty())
-            break;
-        text += chunk;
-        wanted -= chunk.size();
+// A module file read with the fewest calls: it is opened without waiting (a named pipe would
+// otherwise block), then its status tells a regular file and its size.
+class OpenedFile final {
+public:
+    explicit OpenedFile(const QString& resolved) : shown_(shownPath(resolved))
+    {
+        fd_ = ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat status {};
+        if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            throw AppError::cannotOpen(shown_);
+        }
+        size_ = status.st_size;
     }
-    return text;
-}
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    ~OpenedFile() { ::close(fd_); }
+
+    qint64 size() const { return size_; }
+    const QString& shownName() const { return shown_; }
+
+    // Up to `cap` bytes from the start; a file that grew since it was opened is read on to its end.
+    QByteArray read(qint64 cap)
+    {
+        QByteArray text;
+        text.resize(qsizetype(qMin(cap, size_)));
+        qint64 filled = 0;
+        while (filled < cap) {
+            if (filled == text.size())
+                text.resize(qsizetype(qMin(cap, filled + 65536)));
+            const ssize_t got = ::read(fd_, text.data() + filled, size_t(text.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw AppError::cannotOpen(shown_);
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        text.truncate(qsizetype(filled));
+        return text;
+    }
+
+private:
+    QString shown_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+};
 
 void cutAtNul(QByteArray& text)
 {
@@ -83,35 +114,32 @@ mode_t modeFor(const QString& target)
 
 CappedFile readCapped(const QString& path, qint64 cap)
 {
-    QFile file(resolvedForReading(path));
-    openForReading(file);
+    OpenedFile file(resolvedForReading(path));
     CappedFile result;
     result.size = file.size();
-    result.text = readAtMost(file, qMax<qint64>(cap, 0));
+    result.text = file.read(qMin(qMax<qint64>(cap, 0), file.size()));
     cutAtNul(result.text);
     return result;
 }
 
 QByteArray readWhole(const QString& path)
 {
-    QFile file(resolvedForReading(path));
-    openForReading(file);
+    OpenedFile file(resolvedForReading(path));
     if (file.size() > SmallFileLimit)
         throw AppError(QStringLiteral("Файл %1 слишком большой: программа читает такие файлы размером не более %2 байт (16 МБ)")
-                           .arg(shownPath(file.fileName()))
+                           .arg(file.shownName())
                            .arg(SmallFileLimit));
-    QByteArray text = file.readAll();
+    QByteArray text = file.read(std::numeric_limits<qint64>::max());
     cutAtNul(text);
     return text;
 }
 
 QByteArray readForRewrite(const QString& path)
 {
-    QFile file(resolvedForReading(path));
-    if (!file.exists())
+    const QString resolved = resolvedForReading(path);
+    if (!QFileInfo::exists(resolved))
         return {};
-    openForReading(file);
-    return file.readAll();
+    return OpenedFile(resolved).read(std::numeric_limits<qint64>::max());
 }
 
 QStringList splitLines(const QString& text)

@@ -4,9 +4,12 @@
 #include "common/text_case.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +40,24 @@ QString matchingEntry(const QString& folder, const QString& name)
             return entry;
     }
     return {};
+}
+
+// Whether a folder or file between the library's folder and `absolute` (which lies below it) is a
+// link; a missing one is not.
+bool linkBelow(const QString& root, const QString& absolute)
+{
+    const QByteArray path = QFile::encodeName(absolute);
+    const qsizetype start = QFile::encodeName(root).size();
+    for (qsizetype end = path.indexOf('/', start); ; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        struct stat status {};
+        if (::lstat(part.constData(), &status) != 0)
+            return false;
+        if (S_ISLNK(status.st_mode))
+            return true;
+        if (end < 0)
+            return false;
+    }
 }
 
 bool climbs(const QStringList& parts)
@@ -97,6 +118,9 @@ bool leadsOutOfLibrary(const QString& library, const QString& path)
         root += u'/';
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!absolute.startsWith(root) || !QStringView(absolute).mid(root.size()).contains(u'/'))
+        return false;
+    // Only a link below the library's folder can lead out of it; most paths have none.
+    if (!linkBelow(root, absolute))
         return false;
     const QString canonical = QFileInfo(absolute).canonicalFilePath();
     if (canonical.isEmpty())
