@@ -109,7 +109,6 @@ void redrawTree(QTreeWidget* tree, const ImageList* images)
         node->setData(0, ShownImageRole, wanted);
         node->setIcon(0, images->icon(wanted));
     }
-    tree->viewport()->update();
 }
 
 void selectSingleExpand(QTreeWidget* tree, QTreeWidgetItem* node)

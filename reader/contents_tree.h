@@ -30,7 +30,8 @@ int selectedImageIndex(const QTreeWidgetItem* node);
 void setImageIndex(QTreeWidgetItem* node, int index);
 void setSelectedImageIndex(QTreeWidgetItem* node, int index);
 
-// Draws every node with its image, the selected one with its selected image.
+// Draws every node with its image, the selected one with its selected image. A node whose image
+// changes is painted again by the tree itself; the others are left as they are on screen.
 void redrawTree(QTreeWidget* tree, const ImageList* images);
 
 // Selecting in single-expand mode: the node is selected and expanded, and the node selected

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -143,6 +144,7 @@ private Q_SLOTS:
     void nonCanonicalModuleOnCommentaryOrParallelPage();
     void marksVerseNumbers_data();
     void marksVerseNumbers();
+    void nextPartPaintsOnlyTheTreeRowsThatChange();
     void marksPictureLinks_data();
     void marksPictureLinks();
     void missingTextFileKeepsPreviousPart();
@@ -424,6 +426,55 @@ void TestReaderWindow::marksVerseNumbers()
         QCOMPARE(formatAt(view, word).fontPointSize(), 12.0);
         QVERIFY(!formatAt(view, word).fontUnderline());
     }
+}
+
+namespace {
+
+class PaintedArea final : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// A step to the next chapter repaints the two tree rows whose selection and image change, not
+// the whole tree.
+void TestReaderWindow::nextPartPaintsOnlyTheTreeRowsThatChange()
+{
+    Library library;
+    QString chapters;
+    for (int part = 1; part <= 40; ++part)
+        chapters += QStringLiteral("<%1>\n1 стих\n").arg(part);
+    library.book(QStringLiteral("book"),
+                 QStringLiteral("[Data]\nTitle=Книга\nCanonicalBible=Y\n[0]\nName=Вступление\nParts=1\n"
+                                "[1]\nName=Глава\nParts=40\n"),
+                 {{"00.txt", "<1>\nвступление\n"}, {"01.txt", chapters}});
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    selectMaterial(window, 1);
+    selectPart(window, QStringLiteral("3"));
+    QTest::qWait(50);
+    QTreeWidgetItem* third = window.DrevPredKnig->currentItem();
+    QVERIFY(third != nullptr && third->text(0) == QStringLiteral("3"));
+    const int rowHeight = window.DrevPredKnig->visualItemRect(third).height();
+
+    PaintedArea area;
+    window.DrevPredKnig->viewport()->installEventFilter(&area);
+    selectPart(window, QStringLiteral("4"));
+    QTest::qWait(50);
+    QCOMPARE(window.DrevPredKnig->currentItem()->text(0), QStringLiteral("4"));
+    QVERIFY(!area.painted.isEmpty());
+    QVERIFY2(area.painted.boundingRect().height() <= 2 * rowHeight,
+             qPrintable(QString::number(area.painted.boundingRect().height())));
 }
 
 void TestReaderWindow::marksPictureLinks_data()
