@@ -9,7 +9,8 @@
 // Then the whole click on "Найти" in the real window, until the results are on screen, for a
 // word found on some 25,000 lines and one found on some 400, next to filling the same results
 // in line by line; and the CPU time of that press until the count is shown and the results are
-// laid out and painted, next to grep -c -i -F over the same files.
+// laid out and painted, next to grep -c -i -F over the same files, for the whole Bible, five
+// books and one book, so that what a press costs whatever the size shows too.
 #include "bench_support.h"
 #include "bible_corpus.h"
 
@@ -31,6 +32,7 @@
 #include "search/shown_results.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -213,33 +215,45 @@ bool measureClicks(TGlOkno& window, const QStringList& files)
                     options(c.search).constData(), found, clickMs, c.budgetMs, appendMs, appendMs / clickMs);
     }
 
-    // The press as the user makes it, every event after it included, against grep's CPU time.
+    // The press as the user makes it, every event after it included, against grep's CPU time over
+    // the same files, for ranges of several sizes.
     window.OknoZapPois->setText(corpusRareWord());
     window.UchetReg->setChecked(false);
     window.SlovaCel->setChecked(false);
-    const double pressCpu = medianCpuMs(ClickRuns, [&] {
-        window.Nayti->click();
-        runEventsFor(100);
-    });
-    QList<double> grepCpu;
-    for (int run = 0; run < ClickRuns; ++run) {
-        rusage before{};
-        rusage after{};
-        getrusage(RUSAGE_CHILDREN, &before);
-        runGrep({corpusRareWord(), false, false}, files);
-        getrusage(RUSAGE_CHILDREN, &after);
-        const auto ms = [](const rusage& u) {
-            return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3
-                   + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
-        };
-        grepCpu.append(ms(after) - ms(before));
+    struct Range {
+        const char* name;
+        int first;
+        int last;
+    };
+    for (const Range& range : {Range{"whole Bible", 1, 66}, Range{"books 1-5", 1, 5}, Range{"Psalms", 19, 19}}) {
+        window.KonDiapPois->setCurrentIndex(range.last - 1);
+        window.NachDiapPois->setCurrentIndex(range.first - 1);
+        const QStringList rangeFiles = files.mid(range.first - 1, range.last - range.first + 1);
+        const double pressCpu = medianCpuMs(ClickRuns, [&] {
+            window.Nayti->click();
+            runEventsFor(100);
+        });
+        QList<double> grepCpu;
+        for (int run = 0; run < ClickRuns; ++run) {
+            rusage before{};
+            rusage after{};
+            getrusage(RUSAGE_CHILDREN, &before);
+            runGrep({corpusRareWord(), false, false}, rangeFiles);
+            getrusage(RUSAGE_CHILDREN, &after);
+            const auto ms = [](const rusage& u) {
+                return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3
+                       + (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+            };
+            grepCpu.append(ms(after) - ms(before));
+        }
+        const double grepMs = median(grepCpu);
+        const bool pressWithin = pressCpu <= PressBudget * grepMs;
+        within = within && pressWithin;
+        std::printf("press to count shown, %s any case, %-11s CPU: ours %5.1f ms   grep -c -i -F %5.1f ms   ratio %.2f "
+                    "(at most %.1f: %s)\n",
+                    corpusRareWord().toUtf8().constData(), range.name, pressCpu, grepMs, pressCpu / grepMs,
+                    PressBudget, pressWithin ? "met" : "MISSED");
     }
-    const double grepMs = median(grepCpu);
-    const bool pressWithin = pressCpu <= PressBudget * grepMs;
-    std::printf("press to count shown, %s any case, CPU: ours %.1f ms   grep -c -i -F %.1f ms   ratio %.2f (at most "
-                "%.1f: %s)\n",
-                corpusRareWord().toUtf8().constData(), pressCpu, grepMs, pressCpu / grepMs, PressBudget,
-                pressWithin ? "met" : "MISSED");
     return within;
 }
 
@@ -324,6 +338,7 @@ int main(int argc, char** argv)
     window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
     QApplication::processEvents();
     const bool clicksWithin = measureClicks(window, corpus.textFiles);
-    std::printf("targets (click to results within budget): %s\n", clicksWithin ? "met" : "MISSED");
+    std::printf("targets (click to results within budget, press to count at most %.1f x grep): %s\n", PressBudget,
+                clicksWithin ? "met" : "MISSED");
     return withinTargets && clicksWithin ? 0 : 2;
 }
