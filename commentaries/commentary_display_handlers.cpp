@@ -37,7 +37,7 @@ void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart
             OblKom->replaceText(fromCp1251(*commentary));
             markReferenceLinks(OblKom);
         });
-        OblKom->layOutWhole();
+        OblKom->layOutForFirstPaint();
         return;
     }
     // The first material usually lacks a commentary as well: one return per change of place,

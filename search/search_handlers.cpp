@@ -40,6 +40,7 @@ void TGlOkno::NaytiClick()
     ResultArea area = resultArea(results.text);
     OblRezPois->applyDefaultFormat();
     OblRezPois->replaceText(area.text);
+    OblRezPois->layOutForFirstPaint();
     *shownResults = {state.CurrentBook, std::move(results.places), std::move(area.lines)};
     progress.reset();
     statusPanels[1]->setText(QStringLiteral("Найд. мест: %1").arg(results.total));

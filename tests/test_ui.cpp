@@ -140,6 +140,7 @@ private Q_SLOTS:
     void viewLines();
     void viewWrappedLines();
     void lazyViewLaysOutOnlyWhatIsShown();
+    void lazyViewHasItsScrollRangeBeforeTheFirstPaint();
     void viewWrapsAnywhereOnlyForLongRuns_data();
     void viewWrapsAnywhereOnlyForLongRuns();
     void unchangedScrollExtentPaintsNothing();
@@ -1095,6 +1096,27 @@ void TestUi::lazyViewLaysOutOnlyWhatIsShown()
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     QVERIFY(qAbs(view.cursorRect(end).bottom() - view.viewport()->height()) <= 6);
+}
+
+// Results and commentaries are shown with the scroll range of what is laid out for the first
+// paint, so the scroll bar is not painted a second time to correct it.
+void TestUi::lazyViewHasItsScrollRangeBeforeTheFirstPaint()
+{
+    RichTextView view;
+    view.layOutOnlyWhatIsShown();
+    view.resize(200, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QString text;
+    // Wide letters only: each paragraph takes more lines than its length alone suggests.
+    for (int line = 1; line <= 300; ++line)
+        text += QStringLiteral("%1 ЖМШЩ ШЖМЩ МЩЖШ ЩШМЖ ЖЖММ ШШЩЩ МЖШЩ ЖМШЩ\n").arg(line);
+    view.replaceText(text);
+    view.layOutForFirstPaint();
+    const int range = view.verticalScrollBar()->maximum();
+    QVERIFY(range > 0);
+    QTest::qWait(100);
+    QCOMPARE(view.verticalScrollBar()->maximum(), range);
 }
 
 void TestUi::viewWrapsAnywhereOnlyForLongRuns_data()

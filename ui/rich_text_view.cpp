@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -230,6 +231,17 @@ void RichTextView::editAtOnce(const std::function<void()>& edits)
 void RichTextView::layOutWhole()
 {
     document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+}
+
+void RichTextView::layOutForFirstPaint()
+{
+    auto* lazy = qobject_cast<VisibleTextLayout*>(document()->documentLayout());
+    if (lazy == nullptr) {
+        layOutWhole();
+        return;
+    }
+    const qreal top = verticalScrollBar()->value();
+    lazy->layOutRange(top, top + viewport()->height());
 }
 
 void RichTextView::layOutOnlyWhatIsShown()

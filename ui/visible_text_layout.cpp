@@ -143,6 +143,19 @@ QRectF VisibleTextLayout::blockBoundingRect(const QTextBlock& block) const
     return {margin, margin + tops[index], lineWidth(), heights[index]};
 }
 
+void VisibleTextLayout::layOutRange(qreal top, qreal bottom)
+{
+    if (tops.empty())
+        return;
+    const qreal margin = document()->documentMargin();
+    for (QTextBlock block = document()->findBlockByNumber(blockIndexAt(top - margin)); block.isValid();
+         block = block.next()) {
+        if (blockBoundingRect(block).top() > bottom)
+            break;
+    }
+    emit documentSizeChanged(documentSize());
+}
+
 int VisibleTextLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
 {
     if (tops.empty())

@@ -23,6 +23,11 @@ public:
     QRectF frameBoundingRect(QTextFrame* frame) const override;
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // Lays out now the paragraphs a view showing document lines top to bottom would paint, and
+    // reports the size at once, so that the scroll bar has its range before the first paint
+    // rather than being corrected after it.
+    void layOutRange(qreal top, qreal bottom);
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
