@@ -296,7 +296,8 @@ int main(int argc, char** argv)
         QList<double> grepTimes;
         // Taken in turns, so a busy moment of the machine weighs on both alike.
         for (int run = 0; run < Runs; ++run) {
-            oursTimes.append(elapsedMs([&] { ours = searchRange(programFolder, corpus.folder, 1, 66, query); }));
+            oursTimes.append(elapsedMs([&] { ours = searchRange(programFolder, corpus.folder,
+                                         IniFile::load(moduleDescriptorPath(programFolder, KindFolder::Books, corpus.folder)), 1, 66, query); }));
             grepTimes.append(elapsedMs([&] { grepFound = runGrep(c, corpus.textFiles); }));
         }
         int literalTotal = 0;

@@ -9,11 +9,10 @@
 #include "reader/part_text.h"
 #include "search/search_query.h"
 
-RangeResults searchRange(const QString& programFolder, const QString& book, int first, int last,
-                         const SearchQuery& query, const std::function<void()>& materialDone)
+RangeResults searchRange(const QString& programFolder, const QString& book, const IniFile& descriptor, int first,
+                         int last, const SearchQuery& query, const std::function<void()>& materialDone)
 {
     RangeResults results;
-    const IniFile descriptor = IniFile::load(moduleDescriptorPath(programFolder, KindFolder::Books, book));
     for (int material = first; material <= last; ++material) {
         try {
             const CappedFile file = readMaterialText(materialTextPath(programFolder, book, material));

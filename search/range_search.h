@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "common/ini_file.h"
 #include "search/material_search.h"
 
 #include <QByteArray>
@@ -28,7 +29,7 @@ struct RangeResults {
     QStringList failures;
 };
 
-// Searches materials first to last of a book module, each text file read once and the
-// descriptor once; `materialDone` runs after each material.
-RangeResults searchRange(const QString& programFolder, const QString& book, int first, int last,
-                         const SearchQuery& query, const std::function<void()>& materialDone = {});
+// Searches materials first to last of a book module with the descriptor `descriptor`, each text
+// file read once; `materialDone` runs after each material.
+RangeResults searchRange(const QString& programFolder, const QString& book, const IniFile& descriptor, int first,
+                         int last, const SearchQuery& query, const std::function<void()>& materialDone = {});

@@ -33,7 +33,7 @@ void TGlOkno::NaytiClick()
     const SearchQuery query(OknoZapPois->text(), UchetReg->isChecked(), SlovaCel->isChecked());
     RangeResults results;
     if (anyMaterial) {
-        results = searchRange(state.ProgramFolder, state.CurrentBook, first, last, query,
+        results = searchRange(state.ProgramFolder, state.CurrentBook, bookDescriptor(), first, last, query,
                               [&progress] { progress->advance(); });
     }
 

@@ -2,6 +2,7 @@
 #include "fixture_folder.h"
 
 #include "common/cp1251.h"
+#include "common/ini_file.h"
 #include "common/text_case.h"
 #include "reader/book_module.h"
 #include "reader/part_text.h"
@@ -9,11 +10,17 @@
 #include "search/material_search.h"
 #include "search/range_search.h"
 #include "search/search_query.h"
+#include "modules/module_catalog.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
+
+IniFile descriptorOf(const QString& programFolder, const QString& book)
+{
+    return IniFile::load(moduleDescriptorPath(programFolder, KindFolder::Books, book));
+}
 
 QList<LiteralHit> hitsOf(const MaterialResults& results)
 {
@@ -234,7 +241,7 @@ void TestSearch::equalsLiteralSearchOnRandomCorpus()
                         expectedText += literal.block;
                     }
                 }
-                const RangeResults range = searchRange(folder.path(), QStringLiteral("rnd"), 1, Materials, prepared);
+                const RangeResults range = searchRange(folder.path(), QStringLiteral("rnd"), descriptorOf(folder.path(), QStringLiteral("rnd")), 1, Materials, prepared);
                 QVERIFY2(range.failures.isEmpty(), qPrintable(range.failures.join(u'\n')));
                 QVERIFY2(range.total == expectedTotal, qPrintable(context));
                 QVERIFY2(range.text == toCp1251(expectedText), qPrintable(context));
@@ -399,7 +406,7 @@ void TestSearch::rangeGoesOnPastMaterialsThatCannotBeSearched()
     folder.makeFolder(QStringLiteral("Books/bk/04.txt"));  // unreadable: a folder
     int done = 0;
     const RangeResults results =
-        searchRange(folder.path(), QStringLiteral("bk"), 1, 5, SearchQuery(QStringLiteral("свет"), false, false),
+        searchRange(folder.path(), QStringLiteral("bk"), descriptorOf(folder.path(), QStringLiteral("bk")), 1, 5, SearchQuery(QStringLiteral("свет"), false, false),
                     [&done] { ++done; });
     QCOMPARE(done, 5);
     QCOMPARE(results.total, 2);
