@@ -60,13 +60,28 @@ public:
     // Up to `cap` bytes from the start; a file that grew since it was opened is read on to its end.
     QByteArray read(qint64 cap)
     {
-        QByteArray text;
-        text.resize(qsizetype(qMin(cap, size_)));
+        const qint64 expected = qMin(cap, size_);
+        QByteArray text(qsizetype(expected), Qt::Uninitialized);
+        text.truncate(qsizetype(readInto(text.data(), expected)));
+        if (text.size() < expected)
+            return text;
+        char more[4096];
+        while (text.size() < cap) {
+            const qint64 got = readInto(more, qMin<qint64>(qint64(sizeof more), cap - text.size()));
+            if (got == 0)
+                break;
+            text.append(more, qsizetype(got));
+        }
+        return text;
+    }
+
+private:
+    // Fills `data` with up to `wanted` bytes, fewer only at the end of the file.
+    qint64 readInto(char* data, qint64 wanted)
+    {
         qint64 filled = 0;
-        while (filled < cap) {
-            if (filled == text.size())
-                text.resize(qsizetype(qMin(cap, filled + 65536)));
-            const ssize_t got = ::read(fd_, text.data() + filled, size_t(text.size() - filled));
+        while (filled < wanted) {
+            const ssize_t got = ::read(fd_, data + filled, std::size_t(wanted - filled));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -75,11 +90,9 @@ public:
                 break;
             filled += got;
         }
-        text.truncate(qsizetype(filled));
-        return text;
+        return filled;
     }
 
-private:
     QString shown_;
     int fd_ = -1;
     qint64 size_ = 0;

@@ -17,16 +17,21 @@ bool isCyrillic(QChar c)
     return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF;
 }
 
-// The scan asks this of nearly every character; the basic Russian letters are answered without
-// Qt's tables, which it consults for every letter beyond ASCII.
+// А to я. The scan asks of nearly every character whether it is a letter; these are answered
+// without Qt's tables, which it consults for every letter beyond ASCII.
+bool isBasicRussianLetter(QChar c)
+{
+    return c.unicode() >= 0x0410 && c.unicode() <= 0x044F;
+}
+
 bool isLetter(QChar c)
 {
-    return (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.isLetter();
+    return isBasicRussianLetter(c) || c.isLetter();
 }
 
 bool isLetterOrNumber(QChar c)
 {
-    return (c.unicode() >= 0x0410 && c.unicode() <= 0x044F) || c.isLetterOrNumber();
+    return isBasicRussianLetter(c) || c.isLetterOrNumber();
 }
 
 class Scanner final {

@@ -461,6 +461,13 @@ void TestCommon::readCappedStopsAtCapAndNul()
     QCOMPARE(readWhole(folder.filePath("nul.txt")), QByteArray("ab"));
     QCOMPARE(readForRewrite(folder.filePath("nul.txt")), QByteArray("ab\0cd\0ef", 8));
     QCOMPARE(readForRewrite(folder.filePath("missing.txt")), QByteArray());
+
+    // A file longer than its size said when it was opened is read to its end, as this one of the
+    // system's, whose size reads as 0, and the same file larger than a read's buffer.
+    const QByteArray status = readWhole(QStringLiteral("/proc/self/status"));
+    QVERIFY(status.startsWith("Name:"));
+    QVERIFY(status.endsWith('\n'));
+    QVERIFY(readWhole(QStringLiteral("/proc/self/maps")).size() > 4096);
 }
 
 void TestCommon::readingMissingFileFails()

@@ -1060,16 +1060,33 @@ void TestUi::viewWrappedLines()
     }
 }
 
-void TestUi::lazyViewLaysOutOnlyWhatIsShown()
+namespace {
+
+// A narrow view, on screen, that lays out only the paragraphs it shows.
+bool showLazyView(RichTextView& view)
 {
-    RichTextView view;
     view.layOutOnlyWhatIsShown();
     view.resize(200, 150);
     view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    return QTest::qWaitForWindowExposed(&view);
+}
+
+// Lines "1 words", "2 words" and on, each a paragraph.
+QString numberedLines(int count, const QString& words)
+{
     QString text;
-    for (int line = 1; line <= 2000; ++line)
-        text += QStringLiteral("%1 строка, которая в узком окне переносится\n").arg(line);
+    for (int line = 1; line <= count; ++line)
+        text += QString::number(line) + u' ' + words + u'\n';
+    return text;
+}
+
+} // namespace
+
+void TestUi::lazyViewLaysOutOnlyWhatIsShown()
+{
+    RichTextView view;
+    QVERIFY(showLazyView(view));
+    const QString text = numberedLines(2000, QStringLiteral("строка, которая в узком окне переносится"));
     view.replaceText(text);
     QTest::qWait(100);
     QTextDocument* document = view.document();
@@ -1103,15 +1120,9 @@ void TestUi::lazyViewLaysOutOnlyWhatIsShown()
 void TestUi::lazyViewHasItsScrollRangeBeforeTheFirstPaint()
 {
     RichTextView view;
-    view.layOutOnlyWhatIsShown();
-    view.resize(200, 150);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QString text;
+    QVERIFY(showLazyView(view));
     // Wide letters only: each paragraph takes more lines than its length alone suggests.
-    for (int line = 1; line <= 300; ++line)
-        text += QStringLiteral("%1 ЖМШЩ ШЖМЩ МЩЖШ ЩШМЖ ЖЖММ ШШЩЩ МЖШЩ ЖМШЩ\n").arg(line);
-    view.replaceText(text);
+    view.replaceText(numberedLines(300, QStringLiteral("ЖМШЩ ШЖМЩ МЩЖШ ЩШМЖ ЖЖММ ШШЩЩ МЖШЩ ЖМШЩ")));
     view.layOutForFirstPaint();
     const int range = view.verticalScrollBar()->maximum();
     QVERIFY(range > 0);

@@ -235,13 +235,10 @@ void RichTextView::layOutWhole()
 
 void RichTextView::layOutForFirstPaint()
 {
-    auto* lazy = qobject_cast<VisibleTextLayout*>(document()->documentLayout());
-    if (lazy == nullptr) {
-        layOutWhole();
-        return;
+    if (auto* lazy = qobject_cast<VisibleTextLayout*>(document()->documentLayout())) {
+        const qreal top = verticalScrollBar()->value();
+        lazy->layOutRange(top, top + viewport()->height());
     }
-    const qreal top = verticalScrollBar()->value();
-    lazy->layOutRange(top, top + viewport()->height());
 }
 
 void RichTextView::layOutOnlyWhatIsShown()

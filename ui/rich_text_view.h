@@ -68,9 +68,8 @@ public:
     // From now on a paragraph is laid out only when it is shown or asked for: a long text of
     // plain paragraphs shows at the cost of a screenful. For a view that holds no frames or tables.
     void layOutOnlyWhatIsShown();
-    // Lays the text out as far as the first paint needs, now: the whole text, or in a view laid
-    // out only where shown, the paragraphs on screen. The scroll bar gets its range from it and
-    // is painted once, not corrected after the first paint.
+    // In a view laid out only where shown: lays out the paragraphs on screen now, so the scroll
+    // bar gets its range from them and is painted once, not corrected after the first paint.
     void layOutForFirstPaint();
 
     // The start of the first match lying wholly within [from, to), or -1. Without matchCase,
