@@ -16,11 +16,23 @@
 
 #include <optional>
 
+namespace {
+
+// Selecting again a query that is selected whole would repaint its box for nothing.
+void selectWholeQuery(QLineEdit& box)
+{
+    const auto length = int(box.text().size());
+    if (box.selectionStart() != 0 || box.selectionLength() != length || box.cursorPosition() != length)
+        box.selectAll();
+}
+
+} // namespace
+
 void TGlOkno::NaytiClick()
 {
     if (OknoZapPois->text().isEmpty())
         return;
-    OknoZapPois->selectAll();
+    selectWholeQuery(*OknoZapPois);
     OknoZapPois->setFocus();
     OblRezPois->clear();
 

@@ -173,6 +173,7 @@ private Q_SLOTS:
     void rangeListsKeepTheirOrder();
     void searchListsFoundLinesAndCount();
     void enterInTheQueryBoxSearches();
+    void searchingAgainLeavesTheQueryBoxAlone();
     void emptyQueryLeavesResults();
     void progressBarCoversTheCountPanel_data();
     void progressBarCoversTheCountPanel();
@@ -270,6 +271,45 @@ void TestSearchWindow::enterInTheQueryBoxSearches()
     // The query is selected, so typing replaces it.
     typeText(window.OknoZapPois, QStringLiteral("свет"));
     QCOMPARE(window.OknoZapPois->text(), QStringLiteral("свет"));
+}
+
+// Enter pressed again on the same query neither repaints the query box nor moves its selection.
+void TestSearchWindow::searchingAgainLeavesTheQueryBoxAlone()
+{
+    SearchWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    openBook(window, QStringLiteral("Библия"));
+    window.OknoZapPois->setFocus();
+    typeText(window.OknoZapPois, QStringLiteral("свет"));
+    QTest::keyClick(window.OknoZapPois, Qt::Key_Return);
+    QCOMPARE(window.OknoZapPois->selectedText(), QStringLiteral("свет"));
+    QCoreApplication::processEvents();
+
+    // The caret's blinking repaints only the caret; the whole box is repainted for a change.
+    struct WholeBoxPaints final : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint
+                && static_cast<QPaintEvent*>(event)->rect() == static_cast<QWidget*>(watched)->rect())
+                ++count;
+            return false;
+        }
+    } paints;
+    window.OknoZapPois->installEventFilter(&paints);
+    QTest::keyClick(window.OknoZapPois, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(countText(window), QStringLiteral("Найд. мест: 5"));
+    QCOMPARE(window.OknoZapPois->selectedText(), QStringLiteral("свет"));
+    QCOMPARE(window.OknoZapPois->cursorPosition(), 4);
+
+    // A query selected from its end to its start is selected again the usual way.
+    window.OknoZapPois->setSelection(4, -4);
+    QTest::keyClick(window.OknoZapPois, Qt::Key_Return);
+    QCOMPARE(window.OknoZapPois->cursorPosition(), 4);
+    QCOMPARE(window.OknoZapPois->selectedText(), QStringLiteral("свет"));
 }
 
 void TestSearchWindow::emptyQueryLeavesResults()

@@ -12,6 +12,7 @@
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 #include "ui/tab_accessibility.h"
+#include "ui/visible_text_layout.h"
 #include "view_probe.h"
 
 #include <QAccessible>
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void viewWrappedLines();
     void lazyViewLaysOutOnlyWhatIsShown();
     void lazyViewHasItsScrollRangeBeforeTheFirstPaint();
+    void lazyViewKeepsTheShapingOfAFewScreensOnly();
     void viewWrapsAnywhereOnlyForLongRuns_data();
     void viewWrapsAnywhereOnlyForLongRuns();
     void unchangedScrollExtentPaintsNothing();
@@ -1128,6 +1130,36 @@ void TestUi::lazyViewHasItsScrollRangeBeforeTheFirstPaint()
     QVERIFY(range > 0);
     QTest::qWait(100);
     QCOMPARE(view.verticalScrollBar()->maximum(), range);
+}
+
+// Painting reuses the shaping of a laid-out paragraph; a long scroll does not keep all of it.
+void TestUi::lazyViewKeepsTheShapingOfAFewScreensOnly()
+{
+    RichTextView view;
+    QVERIFY(showLazyView(view));
+    view.replaceText(numberedLines(6000, QStringLiteral("строка, которая в узком окне переносится")));
+    QVERIFY(view.document()->characterCount() > 2 * VisibleTextLayout::KeptLengthLimit);
+    const auto keptLength = [&view] {
+        qsizetype kept = 0;
+        for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+            kept += block.layout()->lineCount() > 0 ? block.length() : 0;
+        return kept;
+    };
+    const int lines = view.lineCount();  // lays out every paragraph in turn
+    QVERIFY(keptLength() > 1000);
+    QVERIFY(keptLength() <= VisibleTextLayout::KeptLengthLimit);
+    QCOMPARE(view.lineCount(), lines);
+    // At a new width what was kept at the old one is not kept beside what is laid out anew.
+    view.resize(600, 150);
+    QTRY_VERIFY(view.document()->pageSize().width() > 500);
+    view.lineOfPosition(int(VisibleTextLayout::KeptLengthLimit) - 1000);
+    QVERIFY(keptLength() <= VisibleTextLayout::KeptLengthLimit);
+    QVERIFY(view.lineCount() < lines);
+    QCoreApplication::processEvents();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QTextCursor end(view.document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY(qAbs(view.cursorRect(end).bottom() - view.viewport()->height()) <= 6);
 }
 
 void TestUi::viewWrapsAnywhereOnlyForLongRuns_data()

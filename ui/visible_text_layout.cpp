@@ -27,13 +27,32 @@ qreal VisibleTextLayout::estimatedHeight(const QTextBlock& block) const
     return (1 + breaks + wrapped) * metrics.lineSpacing();
 }
 
+namespace {
+
+// Drops a paragraph's lines and the shaping its layout kept.
+void forgetLayout(QTextLayout* layout)
+{
+    layout->setCacheEnabled(false);
+    layout->beginLayout();
+    layout->endLayout();
+}
+
+} // namespace
+
+// A laid-out paragraph keeps its shaped text, so that painting it does not shape it a second
+// time; the paragraphs laid out beyond a few screenfuls give theirs up, so that scrolling through
+// a long text does not keep all of it.
 void VisibleTextLayout::layOut(const QTextBlock& block) const
 {
     const auto index = std::size_t(block.blockNumber());
     if (index >= laidOut.size() || laidOut[index])
         return;
+    const int length = block.length();
+    if (keptLength + length > KeptLengthLimit)
+        forgetLayoutsBut(index);
     QTextLayout* layout = block.layout();
     layout->setTextOption(document()->defaultTextOption());
+    layout->setCacheEnabled(true);
     layout->beginLayout();
     qreal height = 0;
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -43,11 +62,25 @@ void VisibleTextLayout::layOut(const QTextBlock& block) const
         height += line.height();
     }
     layout->endLayout();
-    laidOut[index] = 1;
+    laidOut[index] = length;
+    keptLength += length;
     if (height != heights[index]) {
         heights[index] = height;
         firstStaleTop = std::min(firstStaleTop, index + 1);
         announceSizeLater();
+    }
+}
+
+void VisibleTextLayout::forgetLayoutsBut(std::size_t kept) const
+{
+    std::size_t index = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && index < laidOut.size();
+         block = block.next(), ++index) {
+        if (laidOut[index] && index != kept) {
+            forgetLayout(block.layout());
+            keptLength -= laidOut[index];
+            laidOut[index] = 0;
+        }
     }
 }
 
@@ -99,6 +132,14 @@ void VisibleTextLayout::documentChanged(int from, int, int charsAdded)
     }
     const auto at = std::ptrdiff_t(begin);
     heights.erase(heights.begin() + at, heights.begin() + at + replaced);
+    // A block the change touched keeps no shaping of what it held before.
+    QTextBlock touched = document()->findBlockByNumber(int(begin));
+    for (std::size_t i = begin; i < begin + std::size_t(replaced); ++i) {
+        if (laidOut[i] && touched.isValid())
+            forgetLayout(touched.layout());
+        keptLength -= laidOut[i];
+        touched = touched.isValid() ? touched.next() : touched;
+    }
     laidOut.erase(laidOut.begin() + at, laidOut.begin() + at + replaced);
     heights.insert(heights.begin() + at, changed, 0);
     laidOut.insert(laidOut.begin() + at, changed, 0);

@@ -14,6 +14,9 @@ class VisibleTextLayout final : public QAbstractTextDocumentLayout {
     Q_OBJECT
 
 public:
+    // Characters of laid-out paragraphs kept with their shaping, some screenfuls.
+    static constexpr qsizetype KeptLengthLimit = 100'000;
+
     explicit VisibleTextLayout(QTextDocument* document);
 
     void draw(QPainter* painter, const PaintContext& context) override;
@@ -35,12 +38,14 @@ private:
     qreal lineWidth() const;
     qreal estimatedHeight(const QTextBlock& block) const;
     void layOut(const QTextBlock& block) const;
+    void forgetLayoutsBut(std::size_t kept) const;
     void announceSizeLater() const;
     void updateTops() const;
     int blockIndexAt(qreal y) const;
 
     mutable std::vector<qreal> heights;  // per block, exact once laid out
-    mutable std::vector<char> laidOut;
+    mutable std::vector<int> laidOut;    // per block, its length while laid out, else 0
+    mutable qsizetype keptLength = 0;    // of the blocks laid out
     mutable std::vector<qreal> tops;     // valid below firstStaleTop
     mutable std::size_t firstStaleTop = 0;
     mutable bool sizeAnnounced = false;
