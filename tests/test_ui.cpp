@@ -1094,6 +1094,11 @@ void TestUi::lazyViewLaysOutOnlyWhatIsShown()
     QTextDocument* document = view.document();
     QVERIFY(document->firstBlock().layout()->lineCount() > 1);
     QCOMPARE(document->findBlockByNumber(1500).layout()->lineCount(), 0);
+    // The first block below the view is not laid out either.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.layout()->lineCount() > 0)
+            QVERIFY(block.layout()->position().y() < view.viewport()->height());
+    }
     QCOMPARE(view.wholeText(), text);
 
     // Far down, a position and the point it is drawn at lead to each other.
@@ -1171,6 +1176,11 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns_data()
     QTest::newRow("run of 1000") << QString(1000, QChar(u'ж')) + QStringLiteral(" слово") << false;
     QTest::newRow("run of 1001 after words") << QStringLiteral("слово ") + QString(1001, QChar(u'ж')) << true;
     QTest::newRow("a megabyte without a space") << QString(1'000'000, QChar(u'ж')) << true;
+    for (const char16_t space : {u'\u00a0', u'\u0085', u'\u1680', u'\u2003', u'\u3000'}) {
+        QTest::addRow("runs of 1000 between U+%04X", unsigned(space))
+            << QString(1000, QChar(u'ж')) + QChar(space) + QString(1000, QChar(u'ж')) << false;
+    }
+    QTest::newRow("run of 1001 with a letter past U+1680") << QString(1001, QChar(u'\u3042')) << true;
 }
 
 // Laid out with word wrapping, a megabyte without a space takes minutes; wrapped anywhere, well

@@ -43,10 +43,14 @@ int linesOf(const QTextBlock& block)
 
 constexpr qsizetype MaxRunWithoutSpace = 1000;
 
+// Past ASCII, the only spaces below U+1680 are U+0085 and U+00A0, so Cyrillic text is told
+// without Qt's tables.
 bool isSpace(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u' ' || u == u'\n' || u == u'\r' || u == u'\t' || (u > 0x7f && c.isSpace());
+    if (u <= 0x7f)
+        return u == u' ' || u == u'\n' || u == u'\r' || u == u'\t';
+    return u == 0x85 || u == 0xa0 || (u >= 0x1680 && c.isSpace());
 }
 
 bool hasLongRunWithoutSpace(const QString& text)

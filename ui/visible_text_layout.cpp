@@ -18,16 +18,30 @@ qreal VisibleTextLayout::lineWidth() const
     return qMax<qreal>(1, (width > 0 ? width : 1e6) - 2 * document()->documentMargin());
 }
 
-qreal VisibleTextLayout::estimatedHeight(const QTextBlock& block) const
-{
-    const QFontMetricsF metrics(document()->defaultFont());
-    const QString text = block.text();
-    const qreal breaks = qreal(text.count(QChar::LineSeparator));
-    const qreal wrapped = std::floor(qreal(text.size()) * metrics.averageCharWidth() / lineWidth());
-    return (1 + breaks + wrapped) * metrics.lineSpacing();
-}
-
 namespace {
+
+// The height of a paragraph told from its length and line breaks alone, in one font and width.
+class HeightEstimate final {
+public:
+    HeightEstimate(const QFont& font, qreal lineWidth)
+    {
+        const QFontMetricsF metrics(font);
+        charWidthPerLine_ = metrics.averageCharWidth() / lineWidth;
+        lineSpacing_ = metrics.lineSpacing();
+    }
+
+    qreal of(const QTextBlock& block) const
+    {
+        const QString text = block.text();
+        const qreal breaks = qreal(text.count(QChar::LineSeparator));
+        const qreal wrapped = std::floor(qreal(text.size()) * charWidthPerLine_);
+        return (1 + breaks + wrapped) * lineSpacing_;
+    }
+
+private:
+    qreal charWidthPerLine_ = 0;
+    qreal lineSpacing_ = 0;
+};
 
 // Drops a paragraph's lines and the shaping its layout kept.
 void forgetLayout(QTextLayout* layout)
@@ -44,8 +58,10 @@ void forgetLayout(QTextLayout* layout)
 // a long text does not keep all of it.
 void VisibleTextLayout::layOut(const QTextBlock& block) const
 {
+    // Inside an edit the document may hold blocks this layout has not been told of yet; they are
+    // laid out once it has, not before and again after.
     const auto index = std::size_t(block.blockNumber());
-    if (index >= laidOut.size() || laidOut[index])
+    if (index >= laidOut.size() || laidOut[index] || laidOut.size() != std::size_t(document()->blockCount()))
         return;
     const int length = block.length();
     if (keptLength + length > KeptLengthLimit)
@@ -144,9 +160,10 @@ void VisibleTextLayout::documentChanged(int from, int, int charsAdded)
     heights.insert(heights.begin() + at, changed, 0);
     laidOut.insert(laidOut.begin() + at, changed, 0);
     tops.resize(count);
+    const HeightEstimate estimate(document()->defaultFont(), lineWidth());
     QTextBlock block = document()->findBlockByNumber(int(begin));
     for (std::size_t i = begin; i < begin + changed && block.isValid(); ++i, block = block.next())
-        heights[i] = estimatedHeight(block);
+        heights[i] = estimate.of(block);
     firstStaleTop = std::min(firstStaleTop, begin);
     emit documentSizeChanged(documentSize());
     emit update();
@@ -184,15 +201,22 @@ QRectF VisibleTextLayout::blockBoundingRect(const QTextBlock& block) const
     return {margin, margin + tops[index], lineWidth(), heights[index]};
 }
 
+// A block's top does not depend on its own layout, so a block below the range is not laid out.
+bool VisibleTextLayout::startsAbove(const QTextBlock& block, qreal y) const
+{
+    updateTops();
+    const auto index = std::size_t(block.blockNumber());
+    return index < tops.size() && document()->documentMargin() + tops[index] <= y;
+}
+
 void VisibleTextLayout::layOutRange(qreal top, qreal bottom)
 {
     if (tops.empty())
         return;
     const qreal margin = document()->documentMargin();
-    for (QTextBlock block = document()->findBlockByNumber(blockIndexAt(top - margin)); block.isValid();
-         block = block.next()) {
-        if (blockBoundingRect(block).top() > bottom)
-            break;
+    for (QTextBlock block = document()->findBlockByNumber(blockIndexAt(top - margin));
+         block.isValid() && startsAbove(block, bottom); block = block.next()) {
+        blockBoundingRect(block);
     }
     emit documentSizeChanged(documentSize());
 }
@@ -225,11 +249,9 @@ void VisibleTextLayout::draw(QPainter* painter, const PaintContext& context)
     const qreal margin = document()->documentMargin();
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
     painter->setPen(context.palette.color(QPalette::Text));
-    for (QTextBlock block = document()->findBlockByNumber(blockIndexAt(clip.top() - margin)); block.isValid();
-         block = block.next()) {
-        const QRectF rect = blockBoundingRect(block);
-        if (rect.top() > clip.bottom())
-            break;
+    for (QTextBlock block = document()->findBlockByNumber(blockIndexAt(clip.top() - margin));
+         block.isValid() && startsAbove(block, clip.bottom()); block = block.next()) {
+        blockBoundingRect(block);
         QList<QTextLayout::FormatRange> selections;
         const int start = block.position();
         const int end = start + block.length();

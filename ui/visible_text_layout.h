@@ -36,12 +36,12 @@ protected:
 
 private:
     qreal lineWidth() const;
-    qreal estimatedHeight(const QTextBlock& block) const;
     void layOut(const QTextBlock& block) const;
     void forgetLayoutsBut(std::size_t kept) const;
     void announceSizeLater() const;
     void updateTops() const;
     int blockIndexAt(qreal y) const;
+    bool startsAbove(const QTextBlock& block, qreal y) const;
 
     mutable std::vector<qreal> heights;  // per block, exact once laid out
     mutable std::vector<int> laidOut;    // per block, its length while laid out, else 0
