@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -35,13 +37,35 @@ QString resolvedForReading(const QString& path)
     return resolved;
 }
 
+constexpr int ReadingFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+
+// A file in a folder of the library (the current folder) opened in one call that the kernel keeps
+// beneath the library, links included, or -1: where the call refuses (a link leading out, an
+// absolute link, a kernel without the call) or fails, the caller checks the path link by link.
+int openBeneathLibrary(const QString& resolved)
+{
+    const QString library = currentProgramFolder();
+    if (!resolved.startsWith(library))
+        return -1;
+    const QString below = resolved.mid(library.size());
+    if (!below.contains(u'/'))
+        return -1;  // the program's own files at the top may be links anywhere
+    open_how how{};
+    how.flags = ReadingFlags;
+    how.resolve = RESOLVE_BENEATH;
+    return int(::syscall(SYS_openat2, AT_FDCWD, QFile::encodeName(below).constData(), &how, sizeof how));
+}
+
 // A module file read with the fewest calls: it is opened without waiting (a named pipe would
 // otherwise block), then its status tells a regular file and its size.
 class OpenedFile final {
 public:
-    explicit OpenedFile(const QString& resolved) : shown_(shownPath(resolved))
+    explicit OpenedFile(const QString& resolved)
+        : OpenedFile(::open(QFile::encodeName(resolved).constData(), ReadingFlags), resolved)
     {
-        fd_ = ::open(QFile::encodeName(resolved).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    }
+    OpenedFile(int fd, const QString& resolved) : shown_(shownPath(resolved)), fd_(fd)
+    {
         struct stat status {};
         if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
             if (fd_ >= 0)
@@ -98,6 +122,17 @@ private:
     qint64 size_ = 0;
 };
 
+// The exact path is tried first; a file found only ignoring case, or refused there, is looked
+// for and checked the slower way.
+OpenedFile openForReading(const QString& path)
+{
+    const QString exact = plainPath(path);
+    const int fd = exact.isEmpty() ? -1 : openBeneathLibrary(exact);
+    if (fd >= 0)
+        return OpenedFile(fd, exact);
+    return OpenedFile(resolvedForReading(path));
+}
+
 void cutAtNul(QByteArray& text)
 {
     const qsizetype nul = text.indexOf('\0');
@@ -127,7 +162,7 @@ mode_t modeFor(const QString& target)
 
 CappedFile readCapped(const QString& path, qint64 cap)
 {
-    OpenedFile file(resolvedForReading(path));
+    OpenedFile file = openForReading(path);
     CappedFile result;
     result.size = file.size();
     result.text = file.read(qMin(qMax<qint64>(cap, 0), file.size()));
@@ -137,7 +172,7 @@ CappedFile readCapped(const QString& path, qint64 cap)
 
 QByteArray readWhole(const QString& path)
 {
-    OpenedFile file(resolvedForReading(path));
+    OpenedFile file = openForReading(path);
     if (file.size() > SmallFileLimit)
         throw AppError(QStringLiteral("Файл %1 слишком большой: программа читает такие файлы размером не более %2 байт (16 МБ)")
                            .arg(file.shownName())

@@ -75,6 +75,12 @@ QString currentProgramFolder()
     return current.endsWith(u'/') ? current : current + u'/';
 }
 
+QString plainPath(const QString& path)
+{
+    const QString exact = withForwardSlashes(path);
+    return climbs(exact.split(u'/')) ? QString() : exact;
+}
+
 QString resolvePath(const QString& path)
 {
     const QString exact = withForwardSlashes(path);

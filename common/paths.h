@@ -13,6 +13,10 @@ QString currentProgramFolder();
 // contents: it resolves to the empty text, which names no file.
 QString resolvePath(const QString& path);
 
+// The path as resolvePath writes it before any lookup: "/" for "\", one separator at a time, and
+// the empty text for a path with a "." or ".." component.
+QString plainPath(const QString& path);
+
 bool fileExists(const QString& path);
 
 // Whether `path` is a module file (one below a folder of the library `library`, not one of the

@@ -3,37 +3,56 @@
 
 #include <QByteArray>
 
-#include <cstring>
+#include <algorithm>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 // Finds the next place in a text that holds one of one or two given bytes (a letter in both
-// cases). Sixteen bytes are compared at a time where the processor allows it, since in a long
-// text most of the search's time is spent here.
+// cases), and, when neighbour bytes are given, one of those at the given offset from it. Sixteen
+// places are compared at a time where the processor allows it, since in a long text most of the
+// search's time is spent here.
 class AnchorScan final {
 public:
-    AnchorScan(const char* text, qsizetype end, const QByteArray& bytes)
-        : t_(text), end_(end), first_(bytes[0]), second_(bytes.size() > 1 ? bytes[1] : bytes[0])
+    AnchorScan(const char* text, qsizetype end, const QByteArray& bytes, const QByteArray& neighbours = {},
+               qsizetype offset = 0)
+        : t_(text), end_(end), first_(bytes[0]), second_(bytes.size() > 1 ? bytes[1] : bytes[0]),
+          offset_(neighbours.isEmpty() ? 0 : offset), near1_(neighbours.isEmpty() ? 0 : neighbours[0]),
+          near2_(neighbours.size() > 1 ? neighbours[1] : near1_)
     {
     }
 
-    // The first position at or after `from` that holds one of the bytes, or the end.
+    // The first position at or after `from` that holds one of the bytes (with a neighbour byte at
+    // the offset, inside [0, end)), or the end.
     qsizetype next(qsizetype from) const
     {
+        if (offset_ < 0)
+            from = std::max<qsizetype>(from, 1);
 #if defined(__SSE2__)
         const __m128i first = _mm_set1_epi8(first_);
         const __m128i second = _mm_set1_epi8(second_);
-        for (; from + 16 <= end_; from += 16) {
+        const __m128i near1 = _mm_set1_epi8(near1_);
+        const __m128i near2 = _mm_set1_epi8(near2_);
+        for (; from + 16 + std::max<qsizetype>(offset_, 0) <= end_; from += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + from));
-            const int found = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)));
+            __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second));
+            if (offset_ != 0) {
+                const __m128i beside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t_ + from + offset_));
+                hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(beside, near1), _mm_cmpeq_epi8(beside, near2)));
+            }
+            const int found = _mm_movemask_epi8(hits);
             if (found != 0)
                 return from + __builtin_ctz(unsigned(found));
         }
 #endif
         for (; from < end_; ++from) {
-            if (t_[from] == first_ || t_[from] == second_)
+            if (t_[from] != first_ && t_[from] != second_)
+                continue;
+            if (offset_ == 0)
+                return from;
+            const qsizetype beside = from + offset_;
+            if (beside < end_ && (t_[beside] == near1_ || t_[beside] == near2_))
                 return from;
         }
         return end_;
@@ -44,4 +63,7 @@ private:
     qsizetype end_;
     char first_;
     char second_;
+    qsizetype offset_;
+    char near1_;
+    char near2_;
 };

@@ -40,7 +40,7 @@ public:
     template<typename Found>
     void run(Found found)
     {
-        const AnchorScan anchors(t_, end_, query_.anchorBytes());
+        const AnchorScan anchors(t_, end_, query_.anchorBytes(), query_.neighbourBytes(), query_.neighbourOffset());
         qsizetype from = begin_;
         qsizetype lineStart = begin_;
         while (from < end_) {

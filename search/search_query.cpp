@@ -57,6 +57,17 @@ const ByteTable& byteShares()
     return table;
 }
 
+// The text bytes that fold to a pattern byte: one, or a letter in both cases.
+QByteArray bytesFoldingTo(const ByteTable& fold, std::uint8_t folded)
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        if (fold[b] == folded)
+            bytes.append(char(b));
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool isWordPunctuation(char c)
@@ -97,12 +108,17 @@ SearchQuery::SearchQuery(const QString& query, bool matchCase, bool wholeWords) 
         if (shares[std::uint8_t(c)] < shares[anchor])
             anchor = std::uint8_t(c);
     }
-    for (int b = 0; b < 256; ++b) {
-        if (fold()[b] == anchor)
-            anchorBytes_.append(char(b));
-    }
+    anchorBytes_ = bytesFoldingTo(fold(), anchor);
     for (qsizetype i = 0; i < pattern_.size(); ++i) {
         if (std::uint8_t(pattern_[i]) == anchor)
             anchorIndexes_.append(i);
     }
+
+    if (wholeWords || anchorIndexes_.size() != 1 || pattern_.size() < 2)
+        return;
+    const qsizetype at = anchorIndexes_.front();
+    const bool before = at + 1 == pattern_.size()
+                        || (at > 0 && shares[std::uint8_t(pattern_[at - 1])] < shares[std::uint8_t(pattern_[at + 1])]);
+    neighbourOffset_ = before ? -1 : 1;
+    neighbourBytes_ = bytesFoldingTo(fold(), std::uint8_t(pattern_[at + neighbourOffset_]));
 }

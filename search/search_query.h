@@ -34,6 +34,14 @@ public:
     const QByteArray& anchorBytes() const { return anchorBytes_; }
     const QList<qsizetype>& anchorIndexes() const { return anchorIndexes_; }
 
+    // For a query searched without whole words whose anchor stands in it once: the text bytes
+    // that fold to the pattern byte beside the anchor (the rarer of its two neighbours), and where
+    // that byte stands from the anchor, 1 or -1. A match holds one of them there as well, so a
+    // place without one needs no closer look. Empty otherwise: with whole words, punctuation may
+    // stand between the two in the text.
+    const QByteArray& neighbourBytes() const { return neighbourBytes_; }
+    qsizetype neighbourOffset() const { return neighbourOffset_; }
+
 private:
     QByteArray pattern_;
     const std::array<std::uint8_t, 256>* fold_ = nullptr;
@@ -41,4 +49,6 @@ private:
     bool findsNothing_ = true;
     QByteArray anchorBytes_;
     QList<qsizetype> anchorIndexes_;
+    QByteArray neighbourBytes_;
+    qsizetype neighbourOffset_ = 0;
 };

@@ -744,6 +744,8 @@ void TestCommon::moduleLinksStayInTheLibrary_data()
     QTest::newRow("link out of the library") << "Comment/mhcc/03.txt" << true;
     QTest::newRow("in a folder linked from outside") << "Comment/linked/01.txt" << true;
     QTest::newRow("link to a missing file") << "Comment/mhcc/04.txt" << false;
+    QTest::newRow("relative link to another module") << "Comment/mhcc/05.txt" << false;
+    QTest::newRow("relative link out of the library") << "Comment/mhcc/06.txt" << true;
     QTest::newRow("settings linked from outside") << "Tiveran.ini" << false;
 }
 
@@ -762,6 +764,9 @@ void TestCommon::moduleLinksStayInTheLibrary()
     QVERIFY(QFile::link(outside.filePath("gone.txt"), library.filePath("Comment/mhcc/04.txt")));
     QVERIFY(QFile::link(outside.filePath("module"), library.filePath("Comment/linked")));
     QVERIFY(QFile::link(outside.filePath("private.txt"), library.filePath("Tiveran.ini")));
+    QVERIFY(QFile::link("../../Books/kjv/01.txt", library.filePath("Comment/mhcc/05.txt")));
+    QVERIFY(QFile::link(QDir(library.filePath("Comment/mhcc")).relativeFilePath(outside.filePath("private.txt")),
+                        library.filePath("Comment/mhcc/06.txt")));
 
     const QString path = library.filePath(file);
     QCOMPARE(leadsOutOfLibrary(library.path(), path), refused);

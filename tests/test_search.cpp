@@ -282,6 +282,14 @@ void TestSearch::findsLines_data()
     QTest::newRow("the long dash is no word punctuation")
         << QStringLiteral("<1>\n1 свет—тьма\n") << 1 << "свет" << false << true << QStringList{} << QStringLiteral("");
 
+    QTest::newRow("whole words across punctuation beside the query's rarest letter")
+        << QStringLiteral("<1>\n1 светил-ьник горел\n") << 1 << "светильник" << false << true
+        << QStringList{"1 > 1 светил-ьник горел"} << QStringLiteral("светил-ьник");
+    QTest::newRow("the rarest letter last, at the end of the text")
+        << QStringLiteral("<1>\n1 а\n2 ПЛАЩ") << 1 << "плащ" << false << false << QStringList{"1 > 2 ПЛАЩ"} << QStringLiteral("ПЛАЩ");
+    QTest::newRow("the rarest letter first, its neighbour the text's last byte")
+        << QStringLiteral("<1>\n1 щи\n2 щ") << 1 << "щи" << false << false << QStringList{"1 > 1 щи"} << QStringLiteral("щи");
+
     const QString lord = QStringLiteral("<1>\n1 Господь\n2 ГОСПОДЬ\n3 господь\n");
     QTest::newRow("letter case not counting") << lord << 1 << "господь" << false << false
                                               << QStringList{"1 > 1 Господь", "1 > 2 ГОСПОДЬ", "1 > 3 господь"} << QStringLiteral("Господь");
