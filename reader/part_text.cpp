@@ -58,6 +58,31 @@ MarkerIndex::MarkerIndex(const QByteArray& text) : text_(text)
     }
 }
 
+QList<qsizetype> firstOffsetsOfParts(const QByteArray& text, int last)
+{
+    QList<qsizetype> first(qMax(last + 1, 0), -1);
+    const qsizetype n = text.size();
+    const char* bytes = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const void* found = std::memchr(bytes + i, '<', std::size_t(n - i));
+        if (found == nullptr)
+            break;
+        i = static_cast<const char*>(found) - bytes;
+        qsizetype end = i + 1;
+        qint64 number = 0;
+        for (; end < n && isDigit(bytes[end]); ++end) {
+            if (number <= last)
+                number = number * 10 + (bytes[end] - '0');
+        }
+        const qsizetype digits = end - i - 1;
+        const bool written = digits == 1 || (digits > 1 && bytes[i + 1] != '0');  // as the number is
+        if (end < n && bytes[end] == '>' && written && number <= last && first[number] < 0)
+            first[number] = i;
+        i = end - 1;
+    }
+    return first;
+}
+
 qsizetype MarkerIndex::firstOffset(const QString& marker) const
 {
     const QByteArray bytes = toCp1251(marker);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 inline constexpr qint64 BookTextCap = 1000001;
@@ -29,6 +30,11 @@ private:
     QByteArray text_;
     QHash<QByteArray, qsizetype> first_;  // digits between the brackets -> offset of "<"
 };
+
+// The first offset of each of "<0>" to "<last>" in a text (the number written without leading
+// zeros), -1 for a part without one: the same offsets as MarkerIndex::firstOffsetOfPart, found
+// without a table of every marker.
+QList<qsizetype> firstOffsetsOfParts(const QByteArray& text, int last);
 
 // The text of the part `label`: from the end of its marker's line up to the line break before
 // the next part's marker, or for the last part to the end of the file (cut where the text ends).

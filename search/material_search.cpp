@@ -161,11 +161,10 @@ QList<PartSegment> partSegments(const QByteArray& text, int parts)
     const int last = qMin(parts, MaxPartNumber);
     if (last < 0)
         return segments;
-    const MarkerIndex markers(text);
-    qsizetype next = markers.firstOffsetOfPart(0);
+    const QList<qsizetype> first = firstOffsetsOfParts(text, last + 1);
     for (int part = 0; part <= last; ++part) {
-        const qsizetype own = next;
-        next = markers.firstOffsetOfPart(part + 1);
+        const qsizetype own = first[part];
+        const qsizetype next = first[part + 1];
         if (own >= 0 && next > own)
             segments.append({part, own, next});
         else if (own >= 0 && next < 0 && part == last)

@@ -160,6 +160,7 @@ void TestReader::markerIndexEqualsFirstOccurrence_data()
     QTest::newRow("leading zeros and empty") << QByteArray("<01><1><><0><00>");
     QTest::newRow("unclosed at the end") << QByteArray("<1>x<2");
     QTest::newRow("out of order") << QByteArray("<5>\r\n<3>\r\n<4>\r\n<1>\r\n<2>");
+    QTest::newRow("a number past every integer") << QByteArray("<123456789012345678901234567890><12><3>");
 }
 
 void TestReader::markerIndexEqualsFirstOccurrence()
@@ -171,6 +172,10 @@ void TestReader::markerIndexEqualsFirstOccurrence()
         const QString marker = QLatin1Char('<') + label + QLatin1Char('>');
         QCOMPARE(markers.firstOffset(marker), text.indexOf(marker.toLatin1()));
     }
+    const QList<qsizetype> first = firstOffsetsOfParts(text, 123);
+    QCOMPARE(first.size(), 124);
+    for (int part = 0; part <= 123; ++part)
+        QCOMPARE(first[part], text.indexOf(QStringLiteral("<%1>").arg(part).toLatin1()));
 }
 
 void TestReader::markerIndexOnRandomTexts()
@@ -184,6 +189,9 @@ void TestReader::markerIndexOnRandomTexts()
             QCOMPARE(markers.firstOffset(marker), text.indexOf(marker.toLatin1()));
         }
         QCOMPARE(markers.firstOffset(QStringLiteral("<>")), text.indexOf("<>"));
+        const QList<qsizetype> first = firstOffsetsOfParts(text, 39);
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(first[k], text.indexOf(QStringLiteral("<%1>").arg(k).toLatin1()));
     }
 }
 
