@@ -4,6 +4,7 @@
 #include "common/app_error.h"
 #include "common/cp1251.h"
 #include "common/paths.h"
+#include "common/read_cache.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -66,13 +67,12 @@ public:
     }
     OpenedFile(int fd, const QString& resolved) : shown_(shownPath(resolved)), fd_(fd)
     {
-        struct stat status {};
-        if (fd_ < 0 || ::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd_ < 0 || ::fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode)) {
             if (fd_ >= 0)
                 ::close(fd_);
             throw AppError::cannotOpen(shown_);
         }
-        size_ = status.st_size;
+        size_ = status_.st_size;
     }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
@@ -80,6 +80,7 @@ public:
 
     qint64 size() const { return size_; }
     const QString& shownName() const { return shown_; }
+    const struct stat& status() const { return status_; }
 
     // Up to `cap` bytes from the start; a file that grew since it was opened is read on to its end.
     QByteArray read(qint64 cap)
@@ -119,6 +120,7 @@ private:
 
     QString shown_;
     int fd_ = -1;
+    struct stat status_ {};
     qint64 size_ = 0;
 };
 
@@ -163,10 +165,14 @@ mode_t modeFor(const QString& target)
 CappedFile readCapped(const QString& path, qint64 cap)
 {
     OpenedFile file = openForReading(path);
+    const QString key = file.shownName() + u'\n' + QString::number(cap);
+    if (std::optional<CappedFile> kept = read_cache::find(key, file.status()))
+        return *kept;
     CappedFile result;
     result.size = file.size();
     result.text = file.read(qMin(qMax<qint64>(cap, 0), file.size()));
     cutAtNul(result.text);
+    read_cache::keep(key, file.status(), result);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "common/handler_guard.h"
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/read_cache.h"
 #include "common/scope_exit.h"
 #include "common/strict_int.h"
 #include "common/text_case.h"
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include <stdexcept>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -86,6 +89,7 @@ private slots:
     void pathsNeverClimbOut();
     void moduleLinksStayInTheLibrary_data();
     void moduleLinksStayInTheLibrary();
+    void moduleTextsAreReadAgainWhenTheyChange();
     void programFolderEndsWithSeparator();
 
     void runGuardedShowsOneErrorBox();
@@ -775,6 +779,46 @@ void TestCommon::moduleLinksStayInTheLibrary()
     QVERIFY(QDir::setCurrent(library.path()));
     const QString read = errorOf([&] { readCapped(path, 100); });
     QCOMPARE(read == QString("Cannot open file ") + path, refused || file.endsWith("04.txt"));
+}
+
+// A text read before comes from memory (the same bytes, not read again) while its file stays as it
+// was; any change to the file, even one that keeps its size and modification time, reads it anew.
+void TestCommon::moduleTextsAreReadAgainWhenTheyChange()
+{
+    FixtureFolder library;
+    for (const char* name : {"01", "02", "03"})
+        library.writeText(QStringLiteral("Books/a/%1.txt").arg(QLatin1String(name)), "<1>\r\nальфа");
+    const QString previous = QDir::currentPath();
+    const ScopeExit back([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(library.path()));
+    QTest::qSleep(int(read_cache::SettledSeconds) * 1000 + 200);
+    library.writeText("Books/a/04.txt", "<1>\r\nальфа");
+    const auto path = [&](const char* name) { return library.filePath(QStringLiteral("Books/a/%1.txt").arg(QLatin1String(name))); };
+    const auto text = [&](const char* name, qint64 cap = 100) { return readCapped(path(name), cap).text; };
+
+    QCOMPARE(fromCp1251(text("01")), QStringLiteral("<1>\r\nальфа"));
+    QCOMPARE(text("01").constData(), text("01").constData());
+    QCOMPARE(text("01", 4), QByteArray("<1>\r"));
+    QCOMPARE(readCapped(path("01"), 100).size, 10);
+
+    // In place, the same size and modification time.
+    text("02");
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(path("02")).constData(), &before), 0);
+    library.writeText("Books/a/02.txt", "<1>\r\nбета!");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path("02")).constData(), times, 0), 0);
+    QCOMPARE(fromCp1251(text("02")), QStringLiteral("<1>\r\nбета!"));
+
+    // Replaced by another file of the same size.
+    text("03");
+    library.writeText("Books/a/new.txt", "<1>\r\nгамма");
+    QCOMPARE(std::rename(QFile::encodeName(library.filePath("Books/a/new.txt")).constData(),
+                         QFile::encodeName(path("03")).constData()), 0);
+    QCOMPARE(fromCp1251(text("03")), QStringLiteral("<1>\r\nгамма"));
+
+    // Changed a moment ago, so not kept: a second change within the same time step could hide.
+    QVERIFY(text("04").constData() != text("04").constData());
 }
 
 void TestCommon::pathsNeverClimbOut_data()
