@@ -224,12 +224,18 @@ void RichTextView::deleteRange(int start, int length)
     rangeCursor(start, length).removeSelectedText();
 }
 
+// Qt's own layout drops a paragraph's shaping once it is laid out, and painting shapes the
+// paragraphs on screen a second time; kept, a chapter costs about a megabyte more while shown.
 void RichTextView::editAtOnce(const std::function<void()>& edits)
 {
     QTextCursor block(document());
     block.beginEditBlock();
     const ScopeExit end([&block] { block.endEditBlock(); });
     edits();
+    if (qobject_cast<VisibleTextLayout*>(document()->documentLayout()) == nullptr) {
+        for (QTextBlock paragraph = document()->begin(); paragraph.isValid(); paragraph = paragraph.next())
+            paragraph.layout()->setCacheEnabled(true);
+    }
 }
 
 void RichTextView::layOutWhole()
