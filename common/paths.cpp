@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -15,15 +14,17 @@ namespace {
 
 QString withForwardSlashes(const QString& path)
 {
-    QString result;
-    result.reserve(path.size());
+    QString result(path.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    qsizetype written = 0;
     for (QChar c : path) {
         if (c == u'\\')
             c = u'/';
-        if (c == u'/' && result.endsWith(u'/'))
+        if (c == u'/' && written > 0 && out[written - 1] == u'/')
             continue;
-        result.append(c);
+        out[written++] = c;
     }
+    result.truncate(written);
     return result;
 }
 
@@ -60,11 +61,19 @@ bool linkBelow(const QString& root, const QString& absolute)
     }
 }
 
-bool climbs(const QStringList& parts)
+// Whether a component of a path written with "/" is "." or "..".
+bool climbs(QStringView path)
 {
-    return std::any_of(parts.begin(), parts.end(), [](const QString& part) {
-        return part == QLatin1String(".") || part == QLatin1String("..");
-    });
+    for (qsizetype start = 0; start <= path.size();) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        const QStringView part = path.sliced(start, end - start);
+        if (part == u"." || part == u"..")
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -78,17 +87,15 @@ QString currentProgramFolder()
 QString plainPath(const QString& path)
 {
     const QString exact = withForwardSlashes(path);
-    return climbs(exact.split(u'/')) ? QString() : exact;
+    return climbs(exact) ? QString() : exact;
 }
 
 QString resolvePath(const QString& path)
 {
-    const QString exact = withForwardSlashes(path);
-    const QStringList parts = exact.split(u'/');
-    if (climbs(parts))
-        return {};
+    const QString exact = plainPath(path);
     if (exact.isEmpty() || QFileInfo::exists(exact))
         return exact;
+    const QStringList parts = exact.split(u'/');
 
     QString resolved = exact.startsWith(u'/') ? QStringLiteral("/") : QString();
     for (qsizetype i = resolved.isEmpty() ? 0 : 1; i < parts.size(); ++i) {

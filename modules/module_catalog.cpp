@@ -32,7 +32,7 @@ QStringList listModuleFolders(const QString& programFolder, const QString& kindF
         return {};
 
     std::array<QStringList, 26> byLetter;
-    const QStringList names = kind.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    const QStringList names = kind.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& name : names) {
         if (!isSinglePathComponent(name))
             continue;
