@@ -2,11 +2,13 @@
 #include "bench_support.h"
 
 #include "common/cp1251.h"
+#include "common/read_cache.h"
 #include "records/record_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +80,11 @@ double medianCpuMs(int runs, const std::function<void()>& run)
     }
     std::sort(times.begin(), times.end());
     return times[runs / 2];
+}
+
+void letWrittenFilesSettle()
+{
+    QThread::msleep(read_cache::SettledSeconds * 1000 + 500);
 }
 
 void runEventsFor(int ms)

@@ -29,3 +29,6 @@ double medianCpuMs(int runs, const std::function<void()>& run);
 double cpuMs();
 // Runs the event loop for a while, so that layout and painting left for later happen too.
 void runEventsFor(int ms);
+// Waits until files written just now count as settled, so that the program keeps their texts as
+// it keeps those of an installed library.
+void letWrittenFilesSettle();

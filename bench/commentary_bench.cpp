@@ -5,7 +5,9 @@
 // window: the commentary shown after a 176-verse chapter (read, cut, set), and the whole chapter
 // display with the commentaries page open against the same display without it. Last, the CPU
 // time of a chapter change as the user makes it, a key on the chapter list between a 29-verse
-// and a 176-verse chapter with the layout and painting that follow, page closed and open.
+// and a 176-verse chapter with the layout and painting that follow, page closed and open. The
+// window's parts run on files old enough for the program to keep their texts, as it keeps an
+// installed library's.
 #include "bench_support.h"
 
 #include "app/left_pages.h"
@@ -222,6 +224,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     measureStep(root);
+    letWrittenFilesSettle();
     TGlOkno window;
     window.show();
     measureWindow(window);

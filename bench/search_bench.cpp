@@ -10,7 +10,9 @@
 // word found on some 25,000 lines and one found on some 400, next to filling the same results
 // in line by line; and the CPU time of that press until the count is shown and the results are
 // laid out and painted, next to grep -c -i -F over the same files, for the whole Bible, five
-// books and one book, so that what a press costs whatever the size shows too.
+// books and one book, so that what a press costs whatever the size shows too. The window's part
+// runs on files old enough for the program to keep their texts after the first press, as it keeps
+// an installed library's.
 #include "bench_support.h"
 #include "bible_corpus.h"
 
@@ -333,6 +335,7 @@ int main(int argc, char** argv)
     writeFile(programFolder + QStringLiteral("Journal.rec"), QString());
     writeFile(programFolder + QStringLiteral("Bkmarks.rec"), QString());
     QDir::setCurrent(programFolder);
+    letWrittenFilesSettle();
     TGlOkno window;
     window.show();
     QApplication::processEvents();
