@@ -34,52 +34,54 @@ CappedFile readMaterialText(const QString& path)
     return readCapped(path, BookTextCap);
 }
 
-// Every occurrence of a digit marker starts at a "<" that is followed by the longest run of
-// digits there and then ">", so looking at each "<" once finds all of them.
-MarkerIndex::MarkerIndex(const QByteArray& text) : text_(text)
+namespace {
+
+// Calls found(start, end) for each "<" + digits + ">" of a text, `start` at the "<" and `end` at
+// the ">". Every occurrence starts at a "<" that is followed by the longest run of digits there
+// and then ">", so looking at each "<" once finds all of them.
+template<typename Found>
+void forEachDigitMarker(const QByteArray& text, Found found)
 {
-    const qsizetype n = text_.size();
-    const char* bytes = text_.constData();
+    const qsizetype n = text.size();
+    const char* bytes = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
         // memchr skips the text between markers many bytes at a time.
-        const void* found = std::memchr(bytes + i, '<', std::size_t(n - i));
-        if (found == nullptr)
+        const void* at = std::memchr(bytes + i, '<', std::size_t(n - i));
+        if (at == nullptr)
             break;
-        i = static_cast<const char*>(found) - bytes;
+        i = static_cast<const char*>(at) - bytes;
         qsizetype end = i + 1;
         while (end < n && isDigit(bytes[end]))
             ++end;
-        if (end < n && bytes[end] == '>') {
-            const QByteArray digits(bytes + i + 1, end - i - 1);
-            if (!first_.contains(digits))
-                first_.insert(digits, i);
-        }
+        if (end < n && bytes[end] == '>')
+            found(i, end);
         i = end - 1;
     }
+}
+
+} // namespace
+
+MarkerIndex::MarkerIndex(const QByteArray& text) : text_(text)
+{
+    forEachDigitMarker(text_, [this](qsizetype start, qsizetype end) {
+        const QByteArray digits = text_.sliced(start + 1, end - start - 1);
+        if (!first_.contains(digits))
+            first_.insert(digits, start);
+    });
 }
 
 QList<qsizetype> firstOffsetsOfParts(const QByteArray& text, int last)
 {
     QList<qsizetype> first(qMax(last + 1, 0), -1);
-    const qsizetype n = text.size();
-    const char* bytes = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const void* found = std::memchr(bytes + i, '<', std::size_t(n - i));
-        if (found == nullptr)
-            break;
-        i = static_cast<const char*>(found) - bytes;
-        qsizetype end = i + 1;
-        qint64 number = 0;
-        for (; end < n && isDigit(bytes[end]); ++end) {
-            if (number <= last)
-                number = number * 10 + (bytes[end] - '0');
-        }
-        const qsizetype digits = end - i - 1;
-        const bool written = digits == 1 || (digits > 1 && bytes[i + 1] != '0');  // as the number is
-        if (end < n && bytes[end] == '>' && written && number <= last && first[number] < 0)
-            first[number] = i;
-        i = end - 1;
-    }
+    forEachDigitMarker(text, [&](qsizetype start, qsizetype end) {
+        const qsizetype digits = end - start - 1;
+        const bool written = digits == 1 || (digits > 1 && text[start + 1] != '0');  // as the number is
+        if (!written || digits > 9)
+            return;
+        const int number = QByteArrayView(text).sliced(start + 1, digits).toInt();
+        if (number <= last && first[number] < 0)
+            first[number] = start;
+    });
     return first;
 }
 
