@@ -1345,6 +1345,14 @@ void TestUi::unchangedScrollExtentPaintsNothing()
     list.addItem(QStringLiteral("Второзаконие > 34 (длиннее прочих)"));
     fitScrollExtentToEntries(&list);
     QVERIFY(list.gridSize().width() > grid.width());
+
+    // Widths measured before count only in their own font.
+    QFont larger = list.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    list.setFont(larger);
+    fitScrollExtentToEntries(&list);
+    QCOMPARE(list.gridSize().width(),
+             QFontMetrics(larger).horizontalAdvance(QStringLiteral("Второзаконие > 34 (длиннее прочих)")) + 10);
 }
 
 namespace {
