@@ -3,6 +3,8 @@
 
 #include "study/book_names.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int MaxVerse = 176;
@@ -42,10 +44,12 @@ public:
     {
         qsizetype i = 0;
         while (i < text_.size()) {
-            if (startsWord(i) && tryReferenceAt(i))
-                i = continueList();
-            else
+            if (!startsWord(i))
                 ++i;
+            else if (tryReferenceAt(i))
+                i = continueList();
+            else  // no word starts inside this one
+                i = isAsciiDigit(text_[i]) ? i + 1 : wordEnd(i);
         }
         return found_;
     }
@@ -66,6 +70,19 @@ private:
         while (i < text_.size() && isLetter(text_[i]))
             ++i;
         return i;
+    }
+
+    // The end of the letters from i, remembered for the last few words: each word is looked at as
+    // the first, second and third word of a name in turn.
+    qsizetype wordEnd(qsizetype i) const
+    {
+        for (const WordSpan& word : recentWords_) {
+            if (word.start == i)
+                return word.end;
+        }
+        const qsizetype end = lettersEnd(i);
+        recentWords_[nextRecent_++ % std::size(recentWords_)] = {i, end};
+        return end;
     }
 
     qsizetype digitsEnd(qsizetype i) const
@@ -106,7 +123,7 @@ private:
         qsizetype ends[MaxNameWords];
         int words = 0;
         for (qsizetype q = p; words < MaxNameWords; q += 1) {
-            const qsizetype end = lettersEnd(q);
+            const qsizetype end = wordEnd(q);
             if (end == q)
                 break;
             ends[words++] = end;
@@ -229,7 +246,14 @@ private:
         found_.append({int(start), int(end - start), {current_.code, chapter, verse}});
     }
 
+    struct WordSpan {
+        qsizetype start = -1;
+        qsizetype end = -1;
+    };
+
     QStringView text_;
+    mutable WordSpan recentWords_[MaxNameWords + 1];
+    mutable std::size_t nextRecent_ = 0;
     QList<FoundReference> found_;
     BookName current_;
     bool russian_ = false;
