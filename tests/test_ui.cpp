@@ -1429,6 +1429,8 @@ void TestUi::bandedScrollBarsLookTheSame_data()
         << int(Qt::Vertical) << QRect(0, 0, 16, 1001) << 9500 << int(QStyle::SC_ScrollBarAddLine);
     QTest::newRow("shorter, page held")
         << int(Qt::Vertical) << QRect(0, 0, 14, 97) << 3000 << int(QStyle::SC_ScrollBarSubPage);
+    QTest::newRow("last band within the arrow")
+        << int(Qt::Vertical) << QRect(0, 0, 14, 8 * BandedScrollBarStyle::BandLines + 5) << 2000 << int(QStyle::SC_None);
     QTest::newRow("one band") << int(Qt::Vertical) << QRect(0, 0, 14, BandedScrollBarStyle::BandLines) << 0
                               << int(QStyle::SC_None);
     QTest::newRow("horizontal") << int(Qt::Horizontal) << QRect(0, 0, 700, 14) << 2000 << int(QStyle::SC_None);
