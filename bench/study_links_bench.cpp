@@ -51,8 +51,9 @@ QString largestChapter(const QString& folder)
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.txt")})) {
         const QByteArray text = readAll(folder + u'/' + name);
         const MarkerIndex markers(text);
-        for (int chapter = 1; markers.firstOffsetOfPart(chapter) >= 0; ++chapter) {
-            const bool last = markers.firstOffsetOfPart(chapter + 1) < 0;
+        const auto marked = [&](int chapter) { return markers.firstOffset(QStringLiteral("<%1>").arg(chapter)) >= 0; };
+        for (int chapter = 1; marked(chapter); ++chapter) {
+            const bool last = !marked(chapter + 1);
             const QByteArray part = extractPart(markers, text.size(), QString::number(chapter), last,
                                                 QString::number(chapter + 1));
             if (part.size() > largest.size())

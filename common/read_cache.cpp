@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -70,7 +71,7 @@ std::optional<CappedFile> find(const QString& key, const struct stat& status)
 void keep(const QString& key, const struct stat& status, const CappedFile& file)
 {
     const qint64 cost = qMax<qint64>(file.text.size(), 1);
-    if (!S_ISREG(status.st_mode) || status.st_size <= 0 || !settled(status) || cost > KeptBytes)
+    if (status.st_size <= 0 || !settled(status) || cost > KeptBytes)
         return;
     Cache& kept = cache();
     const QMutexLocker lock(&kept.mutex);

@@ -93,11 +93,6 @@ qsizetype MarkerIndex::firstOffset(const QString& marker) const
     return first_.value(bytes.mid(1, bytes.size() - 2), -1);
 }
 
-qsizetype MarkerIndex::firstOffsetOfPart(int part) const
-{
-    return first_.value(QByteArray::number(part), -1);
-}
-
 QByteArray extractPart(const MarkerIndex& markers, qint64 fileSize, const QString& label, bool isLast,
                        const QString& nextLabel)
 {

@@ -23,8 +23,6 @@ public:
     const QByteArray& text() const { return text_; }
     // Offset of the first occurrence of `marker` in the text, or -1.
     qsizetype firstOffset(const QString& marker) const;
-    // Offset of the first "<part>" (the number written without leading zeros), or -1.
-    qsizetype firstOffsetOfPart(int part) const;
 
 private:
     QByteArray text_;
@@ -32,7 +30,7 @@ private:
 };
 
 // The first offset of each of "<0>" to "<last>" in a text (the number written without leading
-// zeros), -1 for a part without one: the same offsets as MarkerIndex::firstOffsetOfPart, found
+// zeros), -1 for a part without one: the offsets MarkerIndex gives for those markers, found
 // without a table of every marker.
 QList<qsizetype> firstOffsetsOfParts(const QByteArray& text, int last);
 
