@@ -310,6 +310,9 @@ QWidget* TGlOkno::buildLeftPanel()
     UchetReg = named(new QCheckBox(QStringLiteral("С учетом регистра"), RamPois), "UchetReg");
     Nayti = named(new QPushButton(QStringLiteral("Найти"), RamPois), "Nayti");
     Nayti->setMinimumWidth(56);
+    // The search hands the focus back to the query box at once; taking it on a click would only
+    // draw the box twice more and drop its selection for a moment. Tab still reaches the button.
+    Nayti->setFocusPolicy(Qt::TabFocus);
     query->addWidget(OknoZapPois, 0, 0, 1, 2);
     query->addWidget(SlovaCel, 1, 0);
     query->addWidget(UchetReg, 2, 0);

@@ -116,9 +116,14 @@ SearchQuery::SearchQuery(const QString& query, bool matchCase, bool wholeWords) 
 
     if (wholeWords || anchorIndexes_.size() != 1 || pattern_.size() < 2)
         return;
+    // The second rarest byte, wherever it stands: a letter beside the anchor is often half of a
+    // common pair ("gh" in "light"), one further away is seldom there by chance.
     const qsizetype at = anchorIndexes_.front();
-    const bool before = at + 1 == pattern_.size()
-                        || (at > 0 && shares[std::uint8_t(pattern_[at - 1])] < shares[std::uint8_t(pattern_[at + 1])]);
-    neighbourOffset_ = before ? -1 : 1;
-    neighbourBytes_ = bytesFoldingTo(fold(), std::uint8_t(pattern_[at + neighbourOffset_]));
+    qsizetype second = at == 0 ? 1 : 0;
+    for (qsizetype i = 0; i < pattern_.size(); ++i) {
+        if (i != at && shares[std::uint8_t(pattern_[i])] < shares[std::uint8_t(pattern_[second])])
+            second = i;
+    }
+    neighbourOffset_ = second - at;
+    neighbourBytes_ = bytesFoldingTo(fold(), std::uint8_t(pattern_[second]));
 }

@@ -35,10 +35,9 @@ public:
     const QList<qsizetype>& anchorIndexes() const { return anchorIndexes_; }
 
     // For a query searched without whole words whose anchor stands in it once: the text bytes
-    // that fold to the pattern byte beside the anchor (the rarer of its two neighbours), and where
-    // that byte stands from the anchor, 1 or -1. A match holds one of them there as well, so a
-    // place without one needs no closer look. Empty otherwise: with whole words, punctuation may
-    // stand between the two in the text.
+    // that fold to the pattern's second rarest byte, and where that byte stands from the anchor
+    // (never 0). A match holds one of them there as well, so a place without one needs no closer
+    // look. Empty otherwise: with whole words, punctuation may stand between the two in the text.
     const QByteArray& neighbourBytes() const { return neighbourBytes_; }
     qsizetype neighbourOffset() const { return neighbourOffset_; }
 
