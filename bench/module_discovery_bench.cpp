@@ -6,6 +6,7 @@
 #include "bench_support.h"
 
 #include "app/main_window.h"
+#include "common/paths.h"
 #include "modules/module_catalog.h"
 #include "records/record_file.h"
 #include "ui/banded_scroll_bar_style.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     const double manyMs = manyTimes[Runs / 2];
 
     const double discovery = medianCpuMs(Runs, [&] {
+        const ProgramFolderKept folderKept;
         for (const QString& folder : listModuleFolders(manyRoot, KindFolder::Books))
             readModuleTitle(manyRoot, KindFolder::Books, folder);
     });

@@ -82,13 +82,15 @@ public:
     const QString& shownName() const { return shown_; }
     const struct stat& status() const { return status_; }
 
-    // Up to `cap` bytes from the start; a file that grew since it was opened is read on to its end.
+    // Up to `cap` bytes from the start, as far as the size the file had when opened: one read
+    // where the size is known. A file that gives no size, as generated files on some file systems
+    // do, is read to its end.
     QByteArray read(qint64 cap)
     {
         const qint64 expected = qMin(cap, size_);
         QByteArray text(qsizetype(expected), Qt::Uninitialized);
         text.truncate(qsizetype(readInto(text.data(), expected)));
-        if (text.size() < expected)
+        if (size_ > 0)
             return text;
         char more[4096];
         while (text.size() < cap) {

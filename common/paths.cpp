@@ -78,10 +78,32 @@ bool climbs(QStringView path)
 
 } // namespace
 
+namespace {
+
+std::optional<QString>& keptProgramFolder()
+{
+    static std::optional<QString> kept;
+    return kept;
+}
+
+} // namespace
+
 QString currentProgramFolder()
 {
+    if (const std::optional<QString>& kept = keptProgramFolder())
+        return *kept;
     const QString current = QDir::currentPath();
     return current.endsWith(u'/') ? current : current + u'/';
+}
+
+ProgramFolderKept::ProgramFolderKept() : outer_(keptProgramFolder())
+{
+    keptProgramFolder() = currentProgramFolder();
+}
+
+ProgramFolderKept::~ProgramFolderKept()
+{
+    keptProgramFolder() = outer_;
 }
 
 QString plainPath(const QString& path)

@@ -3,8 +3,24 @@
 
 #include <QString>
 
+#include <optional>
+
 // The program folder with its trailing separator: every data path starts with it.
 QString currentProgramFolder();
+
+// While one lives, the program folder is the one it found, without asking the system again for
+// each of the many files that a step such as discovery or a search opens; nothing in such a step
+// changes the current folder. Scopes may nest.
+class ProgramFolderKept final {
+public:
+    ProgramFolderKept();
+    ~ProgramFolderKept();
+    ProgramFolderKept(const ProgramFolderKept&) = delete;
+    ProgramFolderKept& operator=(const ProgramFolderKept&) = delete;
+
+private:
+    std::optional<QString> outer_;
+};
 
 // Turns a path written with "\" (ProgramFolder + "Books\" + ...) into a native one. When the
 // exact path does not exist, each component is looked up ignoring case (first match), since

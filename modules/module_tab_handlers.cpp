@@ -3,11 +3,13 @@
 #include "app/main_window.h"
 
 #include "common/app_error.h"
+#include "common/paths.h"
 #include "modules/module_catalog.h"
 #include "ui/multi_row_tab_strip.h"
 
 void TGlOkno::DiscoverModules(const QString& kindFolder, MultiRowTabStrip* tabs, QString& folderList)
 {
+    const ProgramFolderKept folderKept;
     folderList.clear();
     DiscoveredTitles& discovered = state.startupTitles[kindFolder];
     discovered.titles.clear();

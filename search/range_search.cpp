@@ -3,6 +3,7 @@
 
 #include "common/app_error.h"
 #include "common/ini_file.h"
+#include "common/paths.h"
 #include "common/strict_int.h"
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
@@ -12,6 +13,7 @@
 RangeResults searchRange(const QString& programFolder, const QString& book, const IniFile& descriptor, int first,
                          int last, const SearchQuery& query, const std::function<void()>& materialDone)
 {
+    const ProgramFolderKept folderKept;
     RangeResults results;
     for (int material = first; material <= last; ++material) {
         try {

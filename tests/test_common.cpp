@@ -631,6 +631,19 @@ void TestCommon::programFolderEndsWithSeparator()
     }
     const CurrentDirectory atRoot("/");
     QCOMPARE(currentProgramFolder(), QString("/"));
+    {
+        const ProgramFolderKept kept;
+        const CurrentDirectory inFolder(folder.path());
+        QCOMPARE(currentProgramFolder(), QString("/"));
+        {
+            const ProgramFolderKept inner;
+            QCOMPARE(currentProgramFolder(), QString("/"));
+        }
+        QCOMPARE(currentProgramFolder(), QString("/"));
+    }
+    QCOMPARE(currentProgramFolder(), QString("/"));
+    const CurrentDirectory inFolder(folder.path());
+    QCOMPARE(currentProgramFolder(), QFileInfo(folder.path()).canonicalFilePath() + "/");
 }
 
 void TestCommon::runGuardedShowsOneErrorBox()
