@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringList>
 #include <array>
+#include <bitset>
 
 namespace {
 
@@ -89,6 +90,7 @@ struct Tables {
     QHash<QString, int> folded;  // the same, lower-cased
     QStringList names;
     QStringList codes;  // of row i, made once: every reference found carries one
+    std::bitset<0x10000> initials;  // the first characters of the names
 };
 
 // A leading book number may stand alone ("1 Cor") or touch the name ("1Cor").
@@ -108,6 +110,7 @@ const Tables& tables()
             const QStringList names = QString::fromUtf16(Rows[row].names).split(u'|');
             for (const QString& name : names) {
                 t.exact.insert(name, row);
+                t.initials.set(name[0].unicode());
                 t.folded.insert(lowerText(name), row);
                 t.names.append(name.size() > 1 && name[0].isDigit() ? name.left(1) + u' ' + name.mid(1) : name);
             }
@@ -135,6 +138,11 @@ std::optional<BookName> lookUp(const QHash<QString, int>& table, const QString& 
 std::optional<BookName> bookByExactName(QStringView name)
 {
     return lookUp(tables().exact, withoutBlankAfterNumber(name));
+}
+
+bool mayBeginBookName(QChar c)
+{
+    return tables().initials.test(c.unicode());
 }
 
 std::optional<BookName> bookByTypedName(QStringView name)

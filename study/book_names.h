@@ -18,6 +18,9 @@ struct BookName {
 // may have a blank after its digit ("1 Cor" and "1Cor"). Several words are written with one
 // blank between them.
 std::optional<BookName> bookByExactName(QStringView name);
+// Whether a name written exactly may begin with this character, so that a word beginning with
+// any other one needs no look-up.
+bool mayBeginBookName(QChar c);
 // The same, ignoring letter case and a full stop at the end, as typed into the reference box.
 std::optional<BookName> bookByTypedName(QStringView name);
 

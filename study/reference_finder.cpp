@@ -46,7 +46,7 @@ public:
         while (i < text_.size()) {
             if (!startsWord(i))
                 ++i;
-            else if (tryReferenceAt(i))
+            else if (mayBeginBookName(text_[i]) && tryReferenceAt(i))
                 i = continueList();
             else  // no word starts inside this one
                 i = isAsciiDigit(text_[i]) ? i + 1 : wordEnd(i);
