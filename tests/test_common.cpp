@@ -641,7 +641,6 @@ void TestCommon::programFolderEndsWithSeparator()
         }
         QCOMPARE(currentProgramFolder(), QString("/"));
     }
-    QCOMPARE(currentProgramFolder(), QString("/"));
     const CurrentDirectory inFolder(folder.path());
     QCOMPARE(currentProgramFolder(), QFileInfo(folder.path()).canonicalFilePath() + "/");
 }

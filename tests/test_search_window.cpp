@@ -305,6 +305,15 @@ void TestSearchWindow::searchingAgainLeavesTheQueryBoxAlone()
     QCOMPARE(window.OknoZapPois->selectedText(), QStringLiteral("свет"));
     QCOMPARE(window.OknoZapPois->cursorPosition(), 4);
 
+    // A click on the button leaves the focus in the box, so the box is not drawn again either;
+    // the keyboard still reaches the button.
+    QTest::mouseClick(window.Nayti, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(paints.count, 0);
+    QCOMPARE(QApplication::focusWidget(), window.OknoZapPois);
+    QCOMPARE(window.OknoZapPois->selectedText(), QStringLiteral("свет"));
+    QVERIFY(window.Nayti->focusPolicy() & Qt::TabFocus);
+
     // A query selected from its end to its start is selected again the usual way.
     window.OknoZapPois->setSelection(4, -4);
     QTest::keyClick(window.OknoZapPois, Qt::Key_Return);
