@@ -40,17 +40,25 @@ QString resolvedForReading(const QString& path)
 
 constexpr int ReadingFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 
-// A file in a folder of the library (the current folder) opened in one call that the kernel keeps
-// beneath the library, links included, or -1: where the call refuses (a link leading out, an
-// absolute link, a kernel without the call) or fails, the caller checks the path link by link.
-int openBeneathLibrary(const QString& resolved)
+// The path of a file in a folder of the library (the current folder) relative to the library, or
+// an empty string for any other file; the program's own files at the top may be links anywhere.
+QString belowLibrary(const QString& resolved)
 {
     const QString library = currentProgramFolder();
     if (!resolved.startsWith(library))
-        return -1;
+        return {};
     const QString below = resolved.mid(library.size());
-    if (!below.contains(u'/'))
-        return -1;  // the program's own files at the top may be links anywhere
+    return below.contains(u'/') ? below : QString();
+}
+
+// A file in a folder of the library opened in one call that the kernel keeps beneath the library,
+// links included, or -1: where the call refuses (a link leading out, an absolute link, a kernel
+// without the call) or fails, the caller checks the path link by link.
+int openBeneathLibrary(const QString& resolved)
+{
+    const QString below = belowLibrary(resolved);
+    if (below.isEmpty())
+        return -1;
     open_how how{};
     how.flags = ReadingFlags;
     how.resolve = RESOLVE_BENEATH;
@@ -164,10 +172,35 @@ mode_t modeFor(const QString& target)
 
 } // namespace
 
+namespace {
+
+QString keptKey(const QString& shown, qint64 cap)
+{
+    return shown + u'\n' + QString::number(cap);
+}
+
+// The text kept for the file at its exact path, if the file there is still the one it was read
+// from: one status call instead of opening it. Whatever the path now passes through, a file of
+// the same identity holds the bytes that were read safely before.
+std::optional<CappedFile> keptUnchanged(const QString& path, qint64 cap)
+{
+    const QString exact = plainPath(path);
+    if (exact.isEmpty() || belowLibrary(exact).isEmpty())
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(QFile::encodeName(exact).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return read_cache::find(keptKey(shownPath(exact), cap), status);
+}
+
+} // namespace
+
 CappedFile readCapped(const QString& path, qint64 cap)
 {
+    if (std::optional<CappedFile> kept = keptUnchanged(path, cap))
+        return *kept;
     OpenedFile file = openForReading(path);
-    const QString key = file.shownName() + u'\n' + QString::number(cap);
+    const QString key = keptKey(file.shownName(), cap);
     if (std::optional<CappedFile> kept = read_cache::find(key, file.status()))
         return *kept;
     CappedFile result;

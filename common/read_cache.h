@@ -10,8 +10,8 @@
 
 // Module texts already read, each with the identity of the file it was read from (device, inode,
 // size, modification and status-change times): reading a book chapter after chapter, or searching
-// a whole Bible again, then costs an open and a status call per file instead of its reading. A file
-// changed since is read again. One changed in the last few seconds is not kept, since a second
+// a whole Bible again, then costs a status call per file instead of its reading (and an open, where
+// the file's name had to be found ignoring case). A file changed since is read again. One changed in the last few seconds is not kept, since a second
 // change within the file system's time step would leave the identity as it was.
 namespace read_cache {
 

@@ -831,6 +831,14 @@ void TestCommon::moduleTextsAreReadAgainWhenTheyChange()
 
     // Changed a moment ago, so not kept: a second change within the same time step could hide.
     QVERIFY(text("04").constData() != text("04").constData());
+
+    // Replaced by a link out of the library: refused, not answered from memory.
+    text("01");
+    FixtureFolder outside;
+    outside.writeText("private.txt", "<1>\r\nальфа");
+    QVERIFY(QFile::remove(path("01")));
+    QVERIFY(QFile::link(outside.filePath("private.txt"), path("01")));
+    QCOMPARE(errorOf([&] { text("01"); }), QString("Cannot open file ") + path("01"));
 }
 
 void TestCommon::pathsNeverClimbOut_data()

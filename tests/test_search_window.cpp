@@ -4,6 +4,7 @@
 
 #include "app/left_pages.h"
 #include "app/main_window.h"
+#include "search/search_progress.h"
 #include "ui/button_page_control.h"
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
@@ -118,6 +119,7 @@ struct ProgressSeen {
     int minimum = -1;
     int maximum = -1;
     QList<int> values;
+    QList<int> painted;
 };
 
 // Watches for a progress bar being shown on the status bar and records what it shows.
@@ -133,10 +135,12 @@ protected:
     {
         auto* progress = qobject_cast<QProgressBar*>(watched);
         if (event->type() == QEvent::Show && progress != nullptr && progress->parent() == bar_) {
-            seen.append({progress->geometry(), progress->minimum(), progress->maximum(), {progress->value()}});
+            seen.append({progress->geometry(), progress->minimum(), progress->maximum(), {progress->value()}, {}});
             const qsizetype index = seen.size() - 1;
             connect(progress, &QProgressBar::valueChanged, this, [this, index](int value) { seen[index].values.append(value); });
         }
+        if (event->type() == QEvent::Paint && progress != nullptr && progress->parent() == bar_ && !seen.isEmpty())
+            seen.back().painted.append(progress->value());
         return false;
     }
 
@@ -177,6 +181,8 @@ private Q_SLOTS:
     void emptyQueryLeavesResults();
     void progressBarCoversTheCountPanel_data();
     void progressBarCoversTheCountPanel();
+    void progressIsDrawnAtTheMaterialsDone_data();
+    void progressIsDrawnAtTheMaterialsDone();
     void resultLineLeadsBack_data();
     void resultLineLeadsBack();
     void jumpFromAnEmptyLineDoesNothing();
@@ -368,11 +374,44 @@ void TestSearchWindow::progressBarCoversTheCountPanel()
     QCOMPARE(seen.geometry, QRect(panel->x(), 2, panel->width(), window.StrSos->height() - 2));
     QCOMPARE(seen.minimum, 0);
     QCOMPARE(seen.maximum, last - first + 1);
-    QList<int> advanced;
-    for (int value = 0; value <= last - first + 1; ++value)
-        advanced.append(value);
-    QCOMPARE(seen.values, advanced);
+    QCOMPARE(seen.values, QList<int>({0, last - first + 1}));
     QVERIFY(window.StrSos->findChildren<QProgressBar*>().isEmpty());
+}
+
+void TestSearchWindow::progressIsDrawnAtTheMaterialsDone_data()
+{
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("painted");
+
+    QTest::newRow("quick materials: only the end is set") << 0 << QList<int>{0, 3} << QList<int>{};
+    QTest::newRow("slow materials: each is drawn") << 60 << QList<int>{0, 1, 2, 3} << QList<int>{1, 2, 3};
+}
+
+void TestSearchWindow::progressIsDrawnAtTheMaterialsDone()
+{
+    QFETCH(int, pauseMs);
+    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, painted);
+    QWidget window;
+    auto* bar = new QStatusBar(&window);
+    auto* panel = new QLabel(QStringLiteral("Найд. мест: 0"), bar);
+    bar->addWidget(panel);
+    window.resize(400, 60);
+    bar->setGeometry(0, 30, 400, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ProgressWatch watch(bar);
+    {
+        SearchProgress progress(bar, panel, 3);
+        for (int material = 0; material < 3; ++material) {
+            QTest::qSleep(pauseMs);
+            progress.advance();
+        }
+    }
+    QCOMPARE(watch.seen.size(), 1);
+    QCOMPARE(watch.seen.front().values, values);
+    QCOMPARE(watch.seen.front().painted, painted);
 }
 
 void TestSearchWindow::resultLineLeadsBack_data()
