@@ -78,7 +78,9 @@ QList<qsizetype> firstOffsetsOfParts(const QByteArray& text, int last)
         const bool written = digits == 1 || (digits > 1 && text[start + 1] != '0');  // as the number is
         if (!written || digits > 9)
             return;
-        const int number = QByteArrayView(text).sliced(start + 1, digits).toInt();
+        int number = 0;  // at most nine digits: no overflow
+        for (qsizetype i = start + 1; i < end; ++i)
+            number = number * 10 + (text[i] - '0');
         if (number <= last && first[number] < 0)
             first[number] = start;
     });

@@ -175,11 +175,19 @@ QList<PartSegment> partSegments(const QByteArray& text, int parts)
 
 MaterialResults SearchMaterial(const QByteArray& text, const QString& name, const SearchQuery& query, int parts)
 {
+    if (query.findsNothing())
+        return {};
+    return SearchMaterial(text, partSegments(text, parts), name, query);
+}
+
+MaterialResults SearchMaterial(const QByteArray& text, const QList<PartSegment>& segments, const QString& name,
+                               const SearchQuery& query)
+{
     MaterialResults results;
     if (query.findsNothing())
         return results;
     const QByteArray nameBytes = toCp1251(name);
-    for (const PartSegment& segment : partSegments(text, parts)) {
+    for (const PartSegment& segment : segments) {
         SegmentSearch(text, segment, query).run([&](qsizetype lineBegin, qsizetype lineEnd, qsizetype matchBegin,
                                                     qsizetype matchEnd) {
             appendResultLine(results.block, nameBytes, segment.part,

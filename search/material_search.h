@@ -43,3 +43,6 @@ QList<PartSegment> partSegments(const QByteArray& text, int parts);
 // place, counted once however often the query stands in it. One pass over the text for the
 // markers; the lines are looked at only where the query's anchor byte occurs.
 MaterialResults SearchMaterial(const QByteArray& text, const QString& name, const SearchQuery& query, int parts);
+// The same with the text's segments, partSegments(text, parts), found before.
+MaterialResults SearchMaterial(const QByteArray& text, const QList<PartSegment>& segments, const QString& name,
+                               const SearchQuery& query);

@@ -8,6 +8,7 @@
 #include "modules/module_catalog.h"
 #include "reader/book_module.h"
 #include "reader/part_text.h"
+#include "search/kept_segments.h"
 #include "search/search_query.h"
 
 RangeResults searchRange(const QString& programFolder, const QString& book, const IniFile& descriptor, int first,
@@ -17,9 +18,12 @@ RangeResults searchRange(const QString& programFolder, const QString& book, cons
     RangeResults results;
     for (int material = first; material <= last; ++material) {
         try {
-            const CappedFile file = readMaterialText(materialTextPath(programFolder, book, material));
+            const QString path = materialTextPath(programFolder, book, material);
+            const CappedFile file = readMaterialText(path);
             const BookMaterial section = readBookMaterial(descriptor, material);
-            const MaterialResults found = SearchMaterial(file.text, section.name, query, toIntStrict(section.parts));
+            const int parts = toIntStrict(section.parts);
+            const MaterialResults found =
+                SearchMaterial(file.text, keptPartSegments(path, file.text, parts), section.name, query);
             if (found.count > 0) {
                 results.total += found.count;
                 results.text += found.block;

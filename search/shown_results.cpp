@@ -5,28 +5,33 @@
 #include "search/result_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 ResultArea resultArea(const QByteArray& searchText)
 {
     ResultArea area;
     area.text = fromCp1251(searchText);
-    // A result line holds no CR LF, so the first empty line ends it; the text is compacted in place.
+    // A result line holds no CR LF, so the first empty line ends it; the text is compacted in
+    // place, a run up to the next CR at a time.
     QChar* text = area.text.data();
-    const qsizetype n = area.text.size();
+    const QStringView whole(area.text);
     qsizetype write = 0;
     qsizetype lineStart = 0;
-    for (qsizetype read = 0; read < n;) {
-        if (text[read] == u'\r' && resultLineEndsAt(area.text, read)) {
-            area.lines.append({int(lineStart), int(write - lineStart)});
-            text[write++] = QChar::LineSeparator;
-            text[write++] = u'\n';
-            lineStart = write;
-            read += ResultLineEnd.size();
-        } else {
-            text[write++] = text[read++];
-        }
+    qsizetype read = 0;
+    for (qsizetype cr = whole.indexOf(u'\r'); cr >= 0; cr = whole.indexOf(u'\r', cr + 1)) {
+        if (!resultLineEndsAt(whole, cr))
+            continue;
+        std::memmove(text + write, text + read, std::size_t(cr - read) * sizeof(QChar));
+        write += cr - read;
+        area.lines.append({int(lineStart), int(write - lineStart)});
+        text[write++] = QChar::LineSeparator;
+        text[write++] = u'\n';
+        lineStart = write;
+        read = cr + ResultLineEnd.size();
+        cr = read - 1;
     }
-    area.text.truncate(write);
+    std::memmove(text + write, text + read, std::size_t(whole.size() - read) * sizeof(QChar));
+    area.text.truncate(write + whole.size() - read);
     return area;
 }
 

@@ -6,10 +6,12 @@
 #include "common/text_case.h"
 #include "reader/book_module.h"
 #include "reader/part_text.h"
+#include "search/kept_segments.h"
 #include "search/literal_search.h"
 #include "search/material_search.h"
 #include "search/range_search.h"
 #include "search/search_query.h"
+#include "search/shown_results.h"
 #include "modules/module_catalog.h"
 
 #include <QRandomGenerator>
@@ -179,6 +181,9 @@ private Q_SLOTS:
     void queriesThatFindNothing();
     void foldsEveryLetterOfTheCodePage();
     void rangeGoesOnPastMaterialsThatCannotBeSearched();
+    void keptSegmentsFollowTheText();
+    void resultAreaDrawsEachEmptyLineInItsResultLine_data();
+    void resultAreaDrawsEachEmptyLineInItsResultLine();
 };
 
 // The fast search and the literal one over the same files: the same result text, counts and
@@ -426,6 +431,60 @@ void TestSearch::rangeGoesOnPastMaterialsThatCannotBeSearched()
     QVERIFY2(results.failures[1].startsWith(QStringLiteral("Cannot open file ")) && results.failures[1].endsWith(QStringLiteral("03.txt")),
              qPrintable(results.failures[1]));
     QVERIFY2(results.failures[2].endsWith(QStringLiteral("04.txt")), qPrintable(results.failures[2]));
+}
+
+// The segments kept for a path are those of the text given now, whatever was searched there before.
+void TestSearch::keptSegmentsFollowTheText()
+{
+    const auto same = [](const QList<PartSegment>& a, const QList<PartSegment>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const PartSegment& x, const PartSegment& y) {
+            return x.part == y.part && x.begin == y.begin && x.end == y.end;
+        });
+    };
+    const QString path = QStringLiteral("/library/Books/bk/01.txt");
+    const QByteArray first("<1>\r\nа\r\n<2>\r\nб\r\n");
+    QVERIFY(same(keptPartSegments(path, first, 2), partSegments(first, 2)));
+    QVERIFY(same(keptPartSegments(path, first, 2), partSegments(first, 2)));
+    QVERIFY(same(keptPartSegments(path, first, 1), partSegments(first, 1)));
+    QVERIFY(same(keptPartSegments(path, first, 2), partSegments(first, 2)));
+
+    QByteArray changed = first;
+    changed[1] = '2';  // the same size, the markers elsewhere
+    QVERIFY(!same(partSegments(changed, 2), partSegments(first, 2)));
+    QVERIFY(same(keptPartSegments(path, changed, 2), partSegments(changed, 2)));
+    QVERIFY(same(keptPartSegments(path, first, 2), partSegments(first, 2)));
+}
+
+void TestSearch::resultAreaDrawsEachEmptyLineInItsResultLine_data()
+{
+    QTest::addColumn<QString>("searchText");
+    QTest::addColumn<QString>("shown");  // "|" stands for the line separator
+    QTest::addColumn<QList<int>>("lineStarts");
+
+    QTest::newRow("nothing found") << QString() << QString() << QList<int>{};
+    QTest::newRow("two lines") << "Бытие 1 > свет\r\n\r\nИсход 2 > тьма\r\n\r\n"
+                               << "Бытие 1 > свет|\nИсход 2 > тьма|\n" << QList<int>{0, 16};
+    QTest::newRow("a lone CR inside a line") << "Бытие 1 > а\rб\r\n\r\nИов 3 > в\r\n\r\n"
+                                             << "Бытие 1 > а\rб|\nИов 3 > в|\n" << QList<int>{0, 15};
+    QTest::newRow("a CR just before the empty line") << "Бытие 1 > а\r\r\n\r\nИов 3 > в\r\n\r\n"
+                                                     << "Бытие 1 > а\r|\nИов 3 > в|\n" << QList<int>{0, 14};
+    QTest::newRow("CR LF that ends no result line") << "Бытие 1 > а\r\nб\r\n\r\n"
+                                                    << "Бытие 1 > а\r\nб|\n" << QList<int>{0};
+}
+
+void TestSearch::resultAreaDrawsEachEmptyLineInItsResultLine()
+{
+    QFETCH(QString, searchText);
+    QFETCH(QString, shown);
+    QFETCH(QList<int>, lineStarts);
+    const ResultArea area = resultArea(toCp1251(searchText));
+    QCOMPARE(area.text, QString(shown).replace(u'|', QChar::LineSeparator));
+    QList<int> starts;
+    for (const ResultLine& line : area.lines) {
+        starts.append(line.start);
+        QCOMPARE(area.text.at(line.start + line.length), QChar::LineSeparator);
+    }
+    QCOMPARE(starts, lineStarts);
 }
 
 QTEST_GUILESS_MAIN(TestSearch)

@@ -33,7 +33,7 @@ public:
     qreal of(const QTextBlock& block) const
     {
         const QString text = block.text();
-        const qreal breaks = qreal(text.count(QChar::LineSeparator));
+        const qreal breaks = qreal(std::count(text.cbegin(), text.cend(), QChar::LineSeparator));
         const qreal wrapped = std::floor(qreal(text.size()) * charWidthPerLine_);
         return (1 + breaks + wrapped) * lineSpacing_;
     }
