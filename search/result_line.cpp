@@ -4,14 +4,27 @@
 #include "common/text_trim.h"
 #include "common/cp1251.h"
 
+#include <charconv>
+#include <cstring>
+
+// The pieces are copied into room made once: the search writes a line for every place found.
 void appendResultLine(QByteArray& searchText, QByteArrayView materialName, int part, QByteArrayView line)
 {
-    searchText += materialName;
-    searchText += ' ';
-    searchText += QByteArray::number(part);
-    searchText += " > ";
-    searchText += trimControls(line);
-    searchText += ResultLineEnd;
+    char number[16];
+    const QByteArrayView digits(number, std::to_chars(number, number + sizeof number, part).ptr - number);
+    const QByteArrayView found = trimControls(line);
+    const QByteArrayView pieces[] = {materialName, " ", digits, " > ", found, ResultLineEnd};
+    qsizetype at = searchText.size();
+    qsizetype length = 0;
+    for (const QByteArrayView piece : pieces)
+        length += piece.size();
+    searchText.resize(at + length);
+    char* out = searchText.data();
+    for (const QByteArrayView piece : pieces) {
+        if (!piece.isEmpty())
+            std::memcpy(out + at, piece.data(), std::size_t(piece.size()));
+        at += piece.size();
+    }
 }
 
 bool resultLineEndsAt(QStringView searchText, qsizetype at)
