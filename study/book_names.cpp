@@ -90,7 +90,7 @@ struct Tables {
     QHash<QString, int> folded;  // the same, lower-cased
     QStringList names;
     QStringList codes;  // of row i, made once: every reference found carries one
-    std::bitset<0x10000> initials;  // the first characters of the names
+    BookNameInitials initials;  // the first characters of the names
 };
 
 // A leading book number may stand alone ("1 Cor") or touch the name ("1Cor").
@@ -140,9 +140,9 @@ std::optional<BookName> bookByExactName(QStringView name)
     return lookUp(tables().exact, withoutBlankAfterNumber(name));
 }
 
-bool mayBeginBookName(QChar c)
+const BookNameInitials& bookNameInitials()
 {
-    return tables().initials.test(c.unicode());
+    return tables().initials;
 }
 
 std::optional<BookName> bookByTypedName(QStringView name)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <bitset>
 #include <optional>
 
 // The names a reader writes the 66 canonical books with, in Russian and in English: full names,
@@ -18,9 +19,10 @@ struct BookName {
 // may have a blank after its digit ("1 Cor" and "1Cor"). Several words are written with one
 // blank between them.
 std::optional<BookName> bookByExactName(QStringView name);
-// Whether a name written exactly may begin with this character, so that a word beginning with
+// The characters a name written exactly may begin with, indexed by code: a word beginning with
 // any other one needs no look-up.
-bool mayBeginBookName(QChar c);
+using BookNameInitials = std::bitset<0x10000>;
+const BookNameInitials& bookNameInitials();
 // The same, ignoring letter case and a full stop at the end, as typed into the reference box.
 std::optional<BookName> bookByTypedName(QStringView name);
 

@@ -40,16 +40,17 @@ class Scanner final {
 public:
     explicit Scanner(QStringView text) : text_(text) {}
 
+    // Only a character that a name may begin with is looked at further: in most texts a few in a
+    // hundred.
     QList<FoundReference> run()
     {
+        const BookNameInitials& initials = bookNameInitials();
         qsizetype i = 0;
         while (i < text_.size()) {
-            if (!startsWord(i))
-                ++i;
-            else if (mayBeginBookName(text_[i]) && tryReferenceAt(i))
+            if (initials[text_[i].unicode()] && startsWord(i) && tryReferenceAt(i))
                 i = continueList();
-            else  // no word starts inside this one
-                i = isAsciiDigit(text_[i]) ? i + 1 : wordEnd(i);
+            else
+                ++i;
         }
         return found_;
     }
