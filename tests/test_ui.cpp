@@ -115,6 +115,8 @@ private Q_SLOTS:
     void ctrlTabGoesRound_data();
     void ctrlTabGoesRound();
     void selectedTabIsRaisedAndJoinedToPage();
+    void partOfTheStripPaintsAsTheWhole_data();
+    void partOfTheStripPaintsAsTheWhole();
     void stripIsAPageTabList();
     void stripTabPressActsAsClick();
     void stripAnnouncesSelectionAndFocus();
@@ -519,6 +521,42 @@ void TestUi::selectedTabIsRaisedAndJoinedToPage()
     QCOMPARE(image.pixelColor(selected.left() + 3, selected.top() + 3), page);
     const QColor recessed = image.pixelColor(other.left() + 3, other.top() + 3);
     QVERIFY(recessed.lightness() < page.lightness());
+}
+
+// Painting only a part of the strip, as when a widget on its page is painted, gives there the
+// pixels of the whole strip painted: the tabs that reach into the part are all drawn.
+void TestUi::partOfTheStripPaintsAsTheWhole_data()
+{
+    QTest::addColumn<int>("tab");  // the part lies against this tab: 1 is the selected one
+    QTest::addColumn<QPoint>("corner");  // of the part, from the tab's top left
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("above the selected tab") << 1 << QPoint(0, -2) << QSize(40, 2);
+    QTest::newRow("right of the selected tab") << 1 << QPoint(-1, 5) << QSize(2, 3);
+    QTest::newRow("left of the selected tab") << 1 << QPoint(-2, 5) << QSize(2, 3);
+    QTest::newRow("bottom of another tab") << 0 << QPoint(10, MultiRowTabStrip::TabHeight - 3) << QSize(20, 3);
+    QTest::newRow("on the page") << 0 << QPoint(10, -30) << QSize(50, 20);
+}
+
+void TestUi::partOfTheStripPaintsAsTheWhole()
+{
+    QFETCH(int, tab);
+    QFETCH(QPoint, corner);
+    QFETCH(QSize, size);
+    StripHost host({QStringLiteral("Библия"), QStringLiteral("Симфония"), QStringLiteral("Толкования")}, 400, 100);
+    MultiRowTabStrip& strip = host.strip();
+    strip.setCurrentIndex(1);
+    strip.clearFocus();
+    const auto paint = [&strip](const QRegion& region) {
+        QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        strip.render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    };
+    QRect part(strip.tabRect(tab).topLeft() + corner, size);
+    if (tab == 1 && corner.x() == -1)
+        part.moveLeft(strip.tabRect(1).right() + 1);
+    QCOMPARE(paint(QRegion(part)).copy(part), paint(QRegion(strip.rect())).copy(part));
 }
 
 void TestUi::stripIsAPageTabList()

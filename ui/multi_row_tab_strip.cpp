@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -268,12 +269,17 @@ QRect MultiRowTabStrip::pageRect() const
 // As native tabs below a page: the selected tab is raised, two pixels wider on each side and
 // drawn over the page's lower edge in the page's own face, so tab and page read as one; the
 // others lie recessed behind that edge, shorter and darker.
+// The selected tab stands out by two pixels on three sides; the others are two pixels short.
+QRect MultiRowTabStrip::drawnTabRect(int index) const
+{
+    return index == current_ ? tabRect(index).adjusted(-2, -2, 2, 0) : tabRect(index).adjusted(0, 0, 0, -2);
+}
+
 void MultiRowTabStrip::drawTab(QPainter& painter, int index) const
 {
     const QPalette& colours = palette();
     const bool selected = index == current_;
-    const QRect tab = selected ? tabRect(index).adjusted(-2, -2, 2, 0)
-                               : tabRect(index).adjusted(0, 0, 0, -2);
+    const QRect tab = drawnTabRect(index);
 
     QColor face = colours.color(QPalette::Window);
     if (!selected) {
@@ -303,17 +309,21 @@ void MultiRowTabStrip::drawTab(QPainter& painter, int index) const
     painter.drawText(captionArea, Qt::AlignCenter | Qt::TextSingleLine, captions_[index]);
 }
 
-void MultiRowTabStrip::paintEvent(QPaintEvent*)
+// The strip lies under its page's widgets, so it is painted wherever one of them is: only the
+// tabs in the region painted are drawn, each caption being laid out anew.
+void MultiRowTabStrip::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     qDrawWinPanel(&painter, pageRect(), palette(), false);
 
+    const QRegion& painted = event->region();
+    const auto shown = [&](int i) { return !tabRect(i).isEmpty() && painted.intersects(drawnTabRect(i)); };
     // The selected tab goes last so it lies over the page's edge and its neighbours.
     for (int i = 0; i < count(); ++i) {
-        if (i != current_ && !tabRect(i).isEmpty())
+        if (i != current_ && shown(i))
             drawTab(painter, i);
     }
-    if (current_ >= 0 && !tabRect(current_).isEmpty())
+    if (current_ >= 0 && shown(current_))
         drawTab(painter, current_);
 
     // Before anything is selected the focus shows on the tab a key would select first, and

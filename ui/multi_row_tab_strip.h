@@ -90,6 +90,7 @@ private:
     void select(int index);
     void setHovered(int index);
     QRect pageRect() const;
+    QRect drawnTabRect(int index) const;
     void drawTab(QPainter& painter, int index) const;
 
     QStringList captions_;
