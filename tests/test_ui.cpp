@@ -930,6 +930,10 @@ void TestUi::viewPositionsCountDocumentCharacters()
     view.setCaret(2);
     QCOMPARE(view.caretPosition(), 2);
     QCOMPARE(view.selectionLength(), 0);
+
+    // A line separator reads as a line break too; the characters about it stay.
+    view.replaceText(QStringLiteral("a\u2028b\u2027c\u202Ad\u2029e"));
+    QCOMPARE(view.wholeText(), QStringLiteral("a\nb\u2027c\u202Ad\ne"));
 }
 
 void TestUi::viewSelectionIsClamped_data()
@@ -1212,6 +1216,11 @@ void TestUi::viewWrapsAnywhereOnlyForLongRuns_data()
     QTest::newRow("words") << QString(20000, QChar(u'ж')).replace(QStringLiteral("жжжжжжжж"), QStringLiteral("жжжжжжж "))
                            << false;
     QTest::newRow("run of 1000") << QString(1000, QChar(u'ж')) + QStringLiteral(" слово") << false;
+    QTest::newRow("1000 letters alone") << QString(1000, QChar(u'ж')) << false;
+    QTest::newRow("run of 1001 first") << QString(1001, QChar(u'ж')) + QStringLiteral(" слово") << true;
+    QTest::newRow("run of 1001 last, after runs of 999")
+        << (QString(999, QChar(u'ж')) + u' ').repeated(3) + QString(1001, QChar(u'ж')) << true;
+    QTest::newRow("runs of 999 and 1000 in turn") << (QString(999, QChar(u'ж')) + u' ' + QString(1000, QChar(u'ж')) + u'\n').repeated(3) << false;
     QTest::newRow("run of 1001 after words") << QStringLiteral("слово ") + QString(1001, QChar(u'ж')) << true;
     QTest::newRow("a megabyte without a space") << QString(1'000'000, QChar(u'ж')) << true;
     for (const char16_t space : {u'\u00a0', u'\u0085', u'\u1680', u'\u2003', u'\u3000'}) {

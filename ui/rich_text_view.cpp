@@ -53,13 +53,19 @@ bool isSpace(QChar c)
     return u == 0x85 || u == 0xa0 || (u >= 0x1680 && c.isSpace());
 }
 
+// Each run that could be too long is looked at from its far end back: in ordinary text a space
+// turns up within a few characters, and the next run to look at starts after it, so most of the
+// text is never read. No character is read more than twice.
 bool hasLongRunWithoutSpace(const QString& text)
 {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = isSpace(c) ? 0 : run + 1;
-        if (run > MaxRunWithoutSpace)
+    qsizetype start = 0;  // no run too long starts before this
+    while (start + MaxRunWithoutSpace < text.size()) {
+        qsizetype i = start + MaxRunWithoutSpace;
+        while (i >= start && !isSpace(text[i]))
+            --i;
+        if (i < start)
             return true;
+        start = i + 1;
     }
     return false;
 }
@@ -95,10 +101,12 @@ void RichTextView::replaceText(const QString& text)
 QString RichTextView::wholeText() const
 {
     QString text = document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
+    // U+2028 and U+2029 differ in their last bit only; written as one test and one store to every
+    // character, the loop goes many characters a step.
+    static_assert((QChar::LineSeparator ^ QChar::ParagraphSeparator) == 1);
+    char16_t* c = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        c[i] = (c[i] | 1) == QChar::ParagraphSeparator ? u'\n' : c[i];
     return text;
 }
 
