@@ -31,7 +31,7 @@ void TGlOkno::ShowCommentary(int material, const QString& label, bool isLastPart
     const std::optional<QByteArray> commentary =
         ReadPartCommentary(state.ProgramFolder, state.CurrentCommentary, bookCode, label, isLastPart, nextLabel);
     if (commentary) {
-        OblKom->clear();
+        // Putting the text in replaces the old one whole, its formats included.
         OblKom->applyDefaultFormat();
         OblKom->editAtOnce([&] {
             OblKom->replaceText(fromCp1251(*commentary));

@@ -10,6 +10,8 @@
 #include "ui/rich_text_view.h"
 
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QListWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void enteringThePageShowsThePartsCommentary();
     void commentaryFollowsThePart_data();
     void commentaryFollowsThePart();
+    void nextCommentaryKeepsNothingOfTheLast();
     void otherTabRedisplaysWithoutJournalEntry();
     void failedRedisplayLeavesNextBookTabWhole();
     void pageIsRefused_data();
@@ -230,6 +233,36 @@ void TestCommentariesWindow::commentaryFollowsThePart()
     }
     QCOMPARE(commentary(lib.window), expected);
     QVERIFY(lib.messages.texts().isEmpty());
+}
+
+// The commentary on the next part starts at its top, unselected and in the view's own format,
+// whatever was done to the last one.
+void TestCommentariesWindow::nextCommentaryKeepsNothingOfTheLast()
+{
+    LibraryWindow lib;
+    QVERIFY(openOnGenesis(lib));
+    RichTextView* view = lib.window.OblKom;
+    showPart(lib.window, QStringLiteral("Псалтирь"), QStringLiteral("2"));
+    const QTextCharFormat plain = QTextCursor(view->document()).charFormat();
+    CharacterFormat marked;
+    marked.colour = QColor(Qt::red);
+    marked.pointSize = view->defaultSize() * 2;
+    view->formatRange(0, 10, marked);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    view->selectRange(5, 20);
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+    QTextCursor before(view->document());
+    before.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(before.charFormat().foreground().color(), QColor(Qt::red));
+
+    showPart(lib.window, QStringLiteral("Бытие"), QStringLiteral("1"));
+    QCOMPARE(commentary(lib.window), QStringLiteral("О первой главе."));
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(view->selectionLength(), 0);
+    QTextCursor first(view->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(first.charFormat().foreground(), plain.foreground());
+    QCOMPARE(first.charFormat().fontPointSize(), plain.fontPointSize());
 }
 
 void TestCommentariesWindow::otherTabRedisplaysWithoutJournalEntry()
