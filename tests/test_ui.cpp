@@ -143,6 +143,7 @@ private Q_SLOTS:
     void viewLines();
     void viewWrappedLines();
     void lazyViewLaysOutOnlyWhatIsShown();
+    void lazyViewEstimatesParagraphsFromTheirText();
     void lazyViewHasItsScrollRangeBeforeTheFirstPaint();
     void lazyViewKeepsTheShapingOfAFewScreensOnly();
     void viewWrapsAnywhereOnlyForLongRuns_data();
@@ -1162,6 +1163,19 @@ void TestUi::lazyViewLaysOutOnlyWhatIsShown()
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     QVERIFY(qAbs(view.cursorRect(end).bottom() - view.viewport()->height()) <= 6);
+}
+
+// Before any paragraph is laid out, its height is told from its text: a line, and one more for
+// each line separator in it, wherever it stands.
+void TestUi::lazyViewEstimatesParagraphsFromTheirText()
+{
+    QTextDocument document;
+    document.setPageSize(QSizeF(400, 1000));
+    document.setDocumentLayout(new VisibleTextLayout(&document));
+    document.setPlainText(QStringLiteral("\u2028а\u2028\n\n\u2028\u2028\nб"));
+    const qreal lines = (document.documentLayout()->documentSize().height() - 2 * document.documentMargin())
+                        / QFontMetricsF(document.defaultFont()).lineSpacing();
+    QCOMPARE(lines, 8.0);
 }
 
 // Results and commentaries are shown with the scroll range of what is laid out for the first

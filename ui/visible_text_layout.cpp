@@ -30,12 +30,14 @@ public:
         lineSpacing_ = metrics.lineSpacing();
     }
 
-    qreal of(const QTextBlock& block) const
+    qreal of(QStringView text) const
     {
-        const QString text = block.text();
-        const qreal breaks = qreal(std::count(text.cbegin(), text.cend(), QChar::LineSeparator));
+        qsizetype breaks = 0;
+        const char16_t* c = text.utf16();
+        for (qsizetype i = 0, n = text.size(); i < n; ++i)
+            breaks += c[i] == QChar::LineSeparator;
         const qreal wrapped = std::floor(qreal(text.size()) * charWidthPerLine_);
-        return (1 + breaks + wrapped) * lineSpacing_;
+        return (1 + qreal(breaks) + wrapped) * lineSpacing_;
     }
 
 private:
@@ -161,9 +163,13 @@ void VisibleTextLayout::documentChanged(int from, int, int charsAdded)
     laidOut.insert(laidOut.begin() + at, changed, 0);
     tops.resize(count);
     const HeightEstimate estimate(document()->defaultFont(), lineWidth());
+    // A text put in whole is read from the document at once, not block by block.
+    const QString whole = changed == count ? document()->toRawText() : QString();
     QTextBlock block = document()->findBlockByNumber(int(begin));
-    for (std::size_t i = begin; i < begin + changed && block.isValid(); ++i, block = block.next())
-        heights[i] = estimate.of(block);
+    for (std::size_t i = begin; i < begin + changed && block.isValid(); ++i, block = block.next()) {
+        heights[i] = changed == count ? estimate.of(QStringView(whole).sliced(block.position(), block.length() - 1))
+                                      : estimate.of(block.text());
+    }
     firstStaleTop = std::min(firstStaleTop, begin);
     emit documentSizeChanged(documentSize());
     emit update();
