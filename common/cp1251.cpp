@@ -4,6 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Bytes 0x80-0xBF. 0x98 has no character in the code page; it keeps its own code so that every
@@ -52,12 +56,30 @@ const EncodeTable& encodeTable()
 
 } // namespace
 
+// Below 0x80 the code page is ASCII, so sixteen such bytes are widened a step; a step holding any
+// other byte goes through the table.
 QString fromCp1251(const QByteArray& bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
+    const qsizetype n = bytes.size();
+    QString text(n, Qt::Uninitialized);
+    const char* in = bytes.constData();
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    for (const char byte : bytes)
-        *out++ = decodeTable[static_cast<unsigned char>(byte)];
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(chunk) != 0) {
+            for (qsizetype j = i; j < i + 16; ++j)
+                out[j] = decodeTable[static_cast<unsigned char>(in[j])];
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = decodeTable[static_cast<unsigned char>(in[i])];
     return text;
 }
 

@@ -185,10 +185,12 @@ QString keptKey(const QString& shown, qint64 cap)
 std::optional<CappedFile> keptUnchanged(const QString& path, qint64 cap)
 {
     const QString exact = plainPath(path);
-    if (exact.isEmpty() || belowLibrary(exact).isEmpty())
+    const QString below = exact.isEmpty() ? QString() : belowLibrary(exact);
+    if (below.isEmpty())
         return std::nullopt;
+    // From the library, the current folder, the kernel walks only the folders below it.
     struct stat status {};
-    if (::stat(QFile::encodeName(exact).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(QFile::encodeName(below).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return read_cache::find(keptKey(shownPath(exact), cap), status);
 }

@@ -327,6 +327,18 @@ void TestCommon::cp1251RoundTripsEveryByte()
     QCOMPARE(text.size(), qsizetype(256));
     QCOMPARE(QSet<QChar>(text.begin(), text.end()).size(), qsizetype(256));
     QCOMPARE(toCp1251(text), all);
+
+    // Long ASCII runs, broken by other bytes at every place, convert byte by byte alike.
+    const QByteArray ascii = all.left(128).repeated(3);
+    for (qsizetype at = 0; at < 40; ++at) {
+        QByteArray mixed = ascii;
+        mixed[at] = char(0xE6);
+        mixed[at + 150] = char(0x98);
+        QString expected;
+        for (const char byte : mixed)
+            expected += fromCp1251(QByteArray(1, byte));
+        QCOMPARE(fromCp1251(mixed.mid(at % 7)), expected.mid(at % 7));
+    }
 }
 
 void TestCommon::cp1251KnownMappings_data()
