@@ -170,10 +170,6 @@ mode_t modeFor(const QString& target)
     return 0666 & ~mask;
 }
 
-} // namespace
-
-namespace {
-
 QString keptKey(const QString& shown, qint64 cap)
 {
     return shown + u'\n' + QString::number(cap);
