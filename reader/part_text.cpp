@@ -5,6 +5,7 @@
 #include "reader/book_module.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -61,12 +62,35 @@ void forEachDigitMarker(const QByteArray& text, Found found)
 
 } // namespace
 
+namespace {
+
+// The number of a marker's digits when they are written as the number is (no leading zero, at
+// most nine digits), else none.
+std::optional<int> writtenNumber(QByteArrayView digits)
+{
+    const bool written = digits.size() == 1 || (digits.size() > 1 && digits.front() != '0');
+    if (!written || digits.size() > 9)
+        return std::nullopt;
+    int number = 0;  // at most nine digits: no overflow
+    for (const char digit : digits)
+        number = number * 10 + (digit - '0');
+    return number;
+}
+
+} // namespace
+
 MarkerIndex::MarkerIndex(const QByteArray& text) : text_(text)
 {
     forEachDigitMarker(text_, [this](qsizetype start, qsizetype end) {
-        const QByteArray digits = text_.sliced(start + 1, end - start - 1);
-        if (!first_.contains(digits))
-            first_.insert(digits, start);
+        const QByteArrayView digits = QByteArrayView(text_).sliced(start + 1, end - start - 1);
+        if (const std::optional<int> number = writtenNumber(digits); number && *number <= MaxPartNumber) {
+            if (*number >= byNumber_.size())
+                byNumber_.resize(*number + 1, -1);
+            if (byNumber_[*number] < 0)
+                byNumber_[*number] = start;
+        } else if (!others_.contains(digits.toByteArray())) {
+            others_.insert(digits.toByteArray(), start);
+        }
     });
 }
 
@@ -74,15 +98,9 @@ QList<qsizetype> firstOffsetsOfParts(const QByteArray& text, int last)
 {
     QList<qsizetype> first(qMax(last + 1, 0), -1);
     forEachDigitMarker(text, [&](qsizetype start, qsizetype end) {
-        const qsizetype digits = end - start - 1;
-        const bool written = digits == 1 || (digits > 1 && text[start + 1] != '0');  // as the number is
-        if (!written || digits > 9)
-            return;
-        int number = 0;  // at most nine digits: no overflow
-        for (qsizetype i = start + 1; i < end; ++i)
-            number = number * 10 + (text[i] - '0');
-        if (number <= last && first[number] < 0)
-            first[number] = start;
+        const std::optional<int> number = writtenNumber(QByteArrayView(text).sliced(start + 1, end - start - 1));
+        if (number && *number <= last && first[*number] < 0)
+            first[*number] = start;
     });
     return first;
 }
@@ -92,7 +110,10 @@ qsizetype MarkerIndex::firstOffset(const QString& marker) const
     const QByteArray bytes = toCp1251(marker);
     if (!isDigitMarker(bytes))
         return text_.indexOf(bytes);
-    return first_.value(bytes.mid(1, bytes.size() - 2), -1);
+    const QByteArrayView digits = QByteArrayView(bytes).sliced(1, bytes.size() - 2);
+    if (const std::optional<int> number = writtenNumber(digits); number && *number <= MaxPartNumber)
+        return *number < byNumber_.size() ? byNumber_[*number] : -1;
+    return others_.value(digits.toByteArray(), -1);
 }
 
 QByteArray extractPart(const MarkerIndex& markers, qint64 fileSize, const QString& label, bool isLast,

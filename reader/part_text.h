@@ -26,7 +26,10 @@ public:
 
 private:
     QByteArray text_;
-    QHash<QByteArray, qsizetype> first_;  // digits between the brackets -> offset of "<"
+    // Offset of the first "<" + n + ">" for each n up to the highest part number, -1 where none;
+    // digits written otherwise (with a leading zero, none, a larger number) are looked up by text.
+    QList<qsizetype> byNumber_;
+    QHash<QByteArray, qsizetype> others_;
 };
 
 // The first offset of each of "<0>" to "<last>" in a text (the number written without leading

@@ -161,13 +161,14 @@ void TestReader::markerIndexEqualsFirstOccurrence_data()
     QTest::newRow("unclosed at the end") << QByteArray("<1>x<2");
     QTest::newRow("out of order") << QByteArray("<5>\r\n<3>\r\n<4>\r\n<1>\r\n<2>");
     QTest::newRow("a number past every integer") << QByteArray("<123456789012345678901234567890><12><3>");
+    QTest::newRow("about the highest part number") << QByteArray("<10000>\r\n<9999><10000><0009999>");
 }
 
 void TestReader::markerIndexEqualsFirstOccurrence()
 {
     QFETCH(QByteArray, text);
     const MarkerIndex markers(text);
-    const QStringList labels = {"0", "00", "01", "1", "2", "3", "4", "5", "12", "123", "", "x", "1>"};
+    const QStringList labels = {"0", "00", "01", "1", "2", "3", "4", "5", "12", "123", "", "x", "1>", "9999", "10000", "0009999"};
     for (const QString& label : labels) {
         const QString marker = QLatin1Char('<') + label + QLatin1Char('>');
         QCOMPARE(markers.firstOffset(marker), text.indexOf(marker.toLatin1()));
