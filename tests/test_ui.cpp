@@ -12,6 +12,7 @@
 #include "ui/multi_row_tab_strip.h"
 #include "ui/rich_text_view.h"
 #include "ui/tab_accessibility.h"
+#include "ui/long_entry_delegate.h"
 #include "ui/visible_text_layout.h"
 #include "view_probe.h"
 
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void lazyViewKeepsTheShapingOfAFewScreensOnly();
     void viewWrapsAnywhereOnlyForLongRuns_data();
     void viewWrapsAnywhereOnlyForLongRuns();
+    void entrySizesFollowFontAndIcon();
     void unchangedScrollExtentPaintsNothing();
     void bandedScrollBarsLookTheSame_data();
     void bandedScrollBarsLookTheSame();
@@ -1381,6 +1383,48 @@ protected:
 };
 
 } // namespace
+
+// An entry's size, kept from before, is the size the list's style gives it now: in its own font,
+// cut to the characters shown, and with an icon beside the text when it has one.
+void TestUi::entrySizesFollowFontAndIcon()
+{
+    QListWidget list;
+    auto* delegate = new LongEntryDelegate(&list);
+    list.setItemDelegate(delegate);
+    list.addItems({QStringLiteral("Бытие > 1"), QStringLiteral("Бытие > 1"), QString(2 * ShownEntryLength, QChar(u'ж')),
+                   QString()});
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    list.item(1)->setIcon(QIcon(icon));
+    // The options a list view gives its delegate.
+    const auto viewOption = [&list] {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.widget = &list;
+        option.font = list.font();
+        option.decorationSize = QSize(16, 16);
+        return option;
+    };
+    const auto sizes = [&](const QStyledItemDelegate& by) {
+        QList<QSize> all;
+        for (int row = 0; row < list.count(); ++row)
+            all.append(by.sizeHint(viewOption(), list.model()->index(row, 0)));
+        return all;
+    };
+    const QList<QSize> first = sizes(*delegate);
+    QCOMPARE(sizes(*delegate), first);
+    QVERIFY(first[1].width() > first[0].width());
+    QVERIFY(first[2].width() < QFontMetrics(list.font()).horizontalAdvance(QString(2 * ShownEntryLength, QChar(u'ж'))));
+    const QStyledItemDelegate reference;
+    QCOMPARE(first[0], reference.sizeHint(viewOption(), list.model()->index(0, 0)));
+
+    QFont larger = list.font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    list.setFont(larger);
+    const QList<QSize> second = sizes(*delegate);
+    QVERIFY(second[0].height() > first[0].height());
+    QVERIFY(second[0].width() > first[0].width());
+}
 
 // The journal's extent is fitted after every chapter change; when no entry got wider, the list is
 // not laid out and painted again.

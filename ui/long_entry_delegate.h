@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Lists show and measure at most this many characters of an entry. An entry can be as long as
@@ -16,6 +17,13 @@ class LongEntryDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // A plain text entry's size is kept by its text and font: a list asks for it at every layout
+    // and every move of its current entry, and working it out lays the text out each time.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    mutable QHash<QString, QSize> plainSizes_;
 };
