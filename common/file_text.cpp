@@ -51,12 +51,24 @@ QString belowLibrary(const QString& resolved)
     return below.contains(u'/') ? below : QString();
 }
 
+// A path as given, with forward slashes (empty where it climbs), and the same below the library
+// (empty for a file elsewhere): worked out once for all the calls that read one file.
+struct LibraryPath {
+    QString exact;
+    QString below;
+};
+
+LibraryPath libraryPathOf(const QString& path)
+{
+    const QString exact = plainPath(path);
+    return {exact, exact.isEmpty() ? QString() : belowLibrary(exact)};
+}
+
 // A file in a folder of the library opened in one call that the kernel keeps beneath the library,
 // links included, or -1: where the call refuses (a link leading out, an absolute link, a kernel
 // without the call) or fails, the caller checks the path link by link.
-int openBeneathLibrary(const QString& resolved)
+int openBeneathLibrary(const QString& below)
 {
-    const QString below = belowLibrary(resolved);
     if (below.isEmpty())
         return -1;
     open_how how{};
@@ -136,12 +148,11 @@ private:
 
 // The exact path is tried first; a file found only ignoring case, or refused there, is looked
 // for and checked the slower way.
-OpenedFile openForReading(const QString& path)
+OpenedFile openForReading(const QString& path, const LibraryPath& where)
 {
-    const QString exact = plainPath(path);
-    const int fd = exact.isEmpty() ? -1 : openBeneathLibrary(exact);
+    const int fd = openBeneathLibrary(where.below);
     if (fd >= 0)
-        return OpenedFile(fd, exact);
+        return OpenedFile(fd, where.exact);
     return OpenedFile(resolvedForReading(path));
 }
 
@@ -178,26 +189,25 @@ QString keptKey(const QString& shown, qint64 cap)
 // The text kept for the file at its exact path, if the file there is still the one it was read
 // from: one status call instead of opening it. Whatever the path now passes through, a file of
 // the same identity holds the bytes that were read safely before.
-std::optional<CappedFile> keptUnchanged(const QString& path, qint64 cap)
+std::optional<CappedFile> keptUnchanged(const LibraryPath& where, qint64 cap)
 {
-    const QString exact = plainPath(path);
-    const QString below = exact.isEmpty() ? QString() : belowLibrary(exact);
-    if (below.isEmpty())
+    if (where.below.isEmpty())
         return std::nullopt;
     // From the library, the current folder, the kernel walks only the folders below it.
     struct stat status {};
-    if (::stat(QFile::encodeName(below).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(QFile::encodeName(where.below).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return read_cache::find(keptKey(shownPath(exact), cap), status);
+    return read_cache::find(keptKey(shownPath(where.exact), cap), status);
 }
 
 } // namespace
 
 CappedFile readCapped(const QString& path, qint64 cap)
 {
-    if (std::optional<CappedFile> kept = keptUnchanged(path, cap))
+    const LibraryPath where = libraryPathOf(path);
+    if (std::optional<CappedFile> kept = keptUnchanged(where, cap))
         return *kept;
-    OpenedFile file = openForReading(path);
+    OpenedFile file = openForReading(path, where);
     const QString key = keptKey(file.shownName(), cap);
     if (std::optional<CappedFile> kept = read_cache::find(key, file.status()))
         return *kept;
@@ -211,7 +221,7 @@ CappedFile readCapped(const QString& path, qint64 cap)
 
 QByteArray readWhole(const QString& path)
 {
-    OpenedFile file = openForReading(path);
+    OpenedFile file = openForReading(path, libraryPathOf(path));
     if (file.size() > SmallFileLimit)
         throw AppError(QStringLiteral("Файл %1 слишком большой: программа читает такие файлы размером не более %2 байт (16 МБ)")
                            .arg(file.shownName())

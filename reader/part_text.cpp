@@ -60,10 +60,6 @@ void forEachDigitMarker(const QByteArray& text, Found found)
     }
 }
 
-} // namespace
-
-namespace {
-
 // The number of a marker's digits when they are written as the number is (no leading zero, at
 // most nine digits), else none.
 std::optional<int> writtenNumber(QByteArrayView digits)
@@ -88,8 +84,8 @@ MarkerIndex::MarkerIndex(const QByteArray& text) : text_(text)
                 byNumber_.resize(*number + 1, -1);
             if (byNumber_[*number] < 0)
                 byNumber_[*number] = start;
-        } else if (!others_.contains(digits.toByteArray())) {
-            others_.insert(digits.toByteArray(), start);
+        } else if (const QByteArray written = digits.toByteArray(); !others_.contains(written)) {
+            others_.insert(written, start);
         }
     });
 }

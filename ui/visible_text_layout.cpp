@@ -164,11 +164,12 @@ void VisibleTextLayout::documentChanged(int from, int, int charsAdded)
     tops.resize(count);
     const HeightEstimate estimate(document()->defaultFont(), lineWidth());
     // A text put in whole is read from the document at once, not block by block.
-    const QString whole = changed == count ? document()->toRawText() : QString();
+    const bool putInWhole = changed == count;
+    const QString whole = putInWhole ? document()->toRawText() : QString();
     QTextBlock block = document()->findBlockByNumber(int(begin));
     for (std::size_t i = begin; i < begin + changed && block.isValid(); ++i, block = block.next()) {
-        heights[i] = changed == count ? estimate.of(QStringView(whole).sliced(block.position(), block.length() - 1))
-                                      : estimate.of(block.text());
+        heights[i] = putInWhole ? estimate.of(QStringView(whole).sliced(block.position(), block.length() - 1))
+                                : estimate.of(block.text());
     }
     firstStaleTop = std::min(firstStaleTop, begin);
     emit documentSizeChanged(documentSize());
