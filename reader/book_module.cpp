@@ -22,13 +22,19 @@ BookMaterial readBookMaterial(const IniFile& descriptor, int index)
     return material;
 }
 
+BookHeader readBookHeader(const IniFile& descriptor)
+{
+    BookHeader header;
+    header.title = descriptor.value(DataSection, QStringLiteral("Title"));
+    header.canonicalBible = isYes(descriptor.value(DataSection, QStringLiteral("CanonicalBible")));
+    header.apocrypha = isYes(descriptor.value(DataSection, QStringLiteral("Apocrypha")));
+    header.pictures = isYes(descriptor.value(DataSection, QStringLiteral("Pictures")));
+    return header;
+}
+
 BookDescriptor readBookDescriptor(const IniFile& descriptor)
 {
-    BookDescriptor book;
-    book.title = descriptor.value(DataSection, QStringLiteral("Title"));
-    book.canonicalBible = isYes(descriptor.value(DataSection, QStringLiteral("CanonicalBible")));
-    book.apocrypha = isYes(descriptor.value(DataSection, QStringLiteral("Apocrypha")));
-    book.pictures = isYes(descriptor.value(DataSection, QStringLiteral("Pictures")));
+    BookDescriptor book{readBookHeader(descriptor), {}};
     for (int i = 0; i < MaxMaterials; ++i) {
         BookMaterial material = readBookMaterial(descriptor, i);
         if (material.name.isEmpty())

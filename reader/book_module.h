@@ -19,16 +19,22 @@ struct BookMaterial {
     QString number;
 };
 
-struct BookDescriptor {
+// The [Data] values of a book module's descriptor.
+struct BookHeader {
     QString title;
     bool canonicalBible = false;
     bool apocrypha = false;
     bool pictures = false;
+};
+
+struct BookDescriptor : BookHeader {
     // [0], [1], ... up to the first section without a name; a section after a gap never counts.
     QList<BookMaterial> materials;
 };
 
 BookMaterial readBookMaterial(const IniFile& descriptor, int index);
+// For a caller that needs only the header: a Bible has some seventy materials to read besides.
+BookHeader readBookHeader(const IniFile& descriptor);
 BookDescriptor readBookDescriptor(const IniFile& descriptor);
 
 QString materialTextPath(const QString& programFolder, const QString& folder, int material);

@@ -20,19 +20,18 @@
 namespace {
 
 // After every open material, the first node further on whose text is the label is selected; with
-// one open material that is the part's own node.
+// one open material that is the part's own node. Texts are compared only while an open material
+// waits for its node.
 void selectPartNode(QTreeWidget* tree, const QString& label)
 {
-    const QList<QTreeWidgetItem*> nodes = treeNodesInOrder(tree);
-    QList<qsizetype> nextMatch(nodes.size() + 1, -1);
-    for (qsizetype i = nodes.size() - 1; i >= 0; --i)
-        nextMatch[i] = nodes[i]->text(0) == label ? i : nextMatch[i + 1];
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        if (nodes[i]->childCount() == 0 || !nodes[i]->isExpanded())
-            continue;
-        const qsizetype match = nextMatch[i + 1];
-        if (match >= 0)
-            tree->setCurrentItem(nodes[match]);
+    bool waiting = false;
+    for (QTreeWidgetItem* node : treeNodesInOrder(tree)) {
+        if (waiting && node->text(0) == label) {
+            tree->setCurrentItem(node);
+            waiting = false;
+        }
+        if (node->childCount() > 0 && node->isExpanded())
+            waiting = true;
     }
 }
 
@@ -52,10 +51,10 @@ void TGlOkno::SpisCHasMatChange()
     OblTekKnig->clear();
     OblTekKnig->applyDefaultFormat();
     // The text and its marks reach the layout as one change, so it is laid out once.
-    BookDescriptor book;
+    BookHeader book;
     OblTekKnig->editAtOnce([&] {
         OblTekKnig->replaceText(fromCp1251(text));
-        book = readBookDescriptor(bookDescriptor());
+        book = readBookHeader(bookDescriptor());
         const bool numbered =
             (book.canonicalBible || book.apocrypha) && material >= 1 && label != QLatin1String("*");
         if (!numbered) {

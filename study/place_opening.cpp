@@ -40,11 +40,11 @@ std::optional<CanonicalBible> canonicalBible(const TGlOkno& window)
     };
     qsizetype tab = folders.indexOf(folder);
     IniFile descriptor = descriptorOf(folder);
-    if (tab < 0 || !readBookDescriptor(descriptor).canonicalBible) {
+    if (tab < 0 || !readBookHeader(descriptor).canonicalBible) {
         tab = -1;
         for (qsizetype i = 0; i < folders.size() && tab < 0; ++i) {
             descriptor = descriptorOf(folders[i]);
-            if (readBookDescriptor(descriptor).canonicalBible)
+            if (readBookHeader(descriptor).canonicalBible)
                 tab = i;
         }
         if (tab < 0)

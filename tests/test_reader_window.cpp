@@ -145,6 +145,8 @@ private Q_SLOTS:
     void marksVerseNumbers_data();
     void marksVerseNumbers();
     void nextPartPaintsOnlyTheTreeRowsThatChange();
+    void partListSelectsTheOpenMaterialsNode_data();
+    void partListSelectsTheOpenMaterialsNode();
     void marksPictureLinks_data();
     void marksPictureLinks();
     void missingTextFileKeepsPreviousPart();
@@ -475,6 +477,41 @@ void TestReaderWindow::nextPartPaintsOnlyTheTreeRowsThatChange()
     QVERIFY(!area.painted.isEmpty());
     QVERIFY2(area.painted.boundingRect().height() <= 2 * rowHeight,
              qPrintable(QString::number(area.painted.boundingRect().height())));
+}
+
+void TestReaderWindow::partListSelectsTheOpenMaterialsNode_data()
+{
+    QTest::addColumn<int>("material");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("first of three") << 1 << QStringLiteral("2");
+    QTest::newRow("middle") << 2 << QStringLiteral("3");
+    QTest::newRow("last") << 3 << QStringLiteral("1");
+}
+
+// Every material holds parts of the same labels; the one under the open material is selected,
+// neither an earlier nor a later one.
+void TestReaderWindow::partListSelectsTheOpenMaterialsNode()
+{
+    QFETCH(int, material);
+    QFETCH(QString, label);
+    Library library;
+    QString descriptor = QStringLiteral("[Data]\nTitle=Книга\nCanonicalBible=Y\n[0]\nName=Вступление\nParts=1\n");
+    QMap<QString, QString> files{{QStringLiteral("00.txt"), QStringLiteral("<1>\nвступление\n")}};
+    for (int i = 1; i <= 3; ++i) {
+        descriptor += QStringLiteral("[%1]\nName=Книга %1\nParts=3\n").arg(i);
+        files.insert(QStringLiteral("%1.txt").arg(i, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("<1>\n1 a\n<2>\n1 b\n<3>\n1 c\n"));
+    }
+    library.book(QStringLiteral("book"), descriptor, files);
+    Session session(library);
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    selectMaterial(window, material);
+    selectPart(window, label);
+    const QTreeWidgetItem* node = window.DrevPredKnig->currentItem();
+    QVERIFY(node != nullptr && node->parent() != nullptr);
+    QCOMPARE(node->text(0), label);
+    QCOMPARE(node->parent()->text(0), QStringLiteral("Книга %1").arg(material));
 }
 
 void TestReaderWindow::marksPictureLinks_data()
