@@ -3,10 +3,38 @@
 
 #include "common/ini_file.h"
 #include "common/paths.h"
+#include "common/scope_exit.h"
 
-#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <array>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Whether an entry of an open folder is a folder or a file, a link counting as what it leads to;
+// a FIFO, a device or a broken link is neither. The type the listing gives is taken where it can.
+bool isFolderOrFile(DIR* folder, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR || entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat target {};
+    if (::fstatat(::dirfd(folder), entry.d_name, &target, 0) != 0)
+        return false;
+    return S_ISDIR(target.st_mode) || S_ISREG(target.st_mode);
+}
+
+bool isLatinLetter(char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
+
+} // namespace
 
 QString moduleDescriptorPath(const QString& programFolder, const QString& kindFolder, const QString& folder)
 {
@@ -25,20 +53,22 @@ bool isSinglePathComponent(const QString& name)
            && name != QLatin1String("..");
 }
 
+// One pass over the folder with the system's own listing: a library may hold a thousand modules,
+// and only names that begin with a Latin letter are looked at further.
 QStringList listModuleFolders(const QString& programFolder, const QString& kindFolder)
 {
-    const QDir kind(resolvePath(programFolder + kindFolder));
-    if (!kind.exists())
+    DIR* folder = ::opendir(QFile::encodeName(resolvePath(programFolder + kindFolder)).constData());
+    if (folder == nullptr)
         return {};
+    const ScopeExit closed([folder] { ::closedir(folder); });
 
     std::array<QStringList, 26> byLetter;
-    const QStringList names = kind.entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QString& name : names) {
-        if (!isSinglePathComponent(name))
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isLatinLetter(entry->d_name[0]) || !isFolderOrFile(folder, *entry))
             continue;
-        const char16_t first = name.front().toLower().unicode();
-        if (first >= u'a' && first <= u'z')
-            byLetter[first - u'a'].append(name);
+        const QString name = QFile::decodeName(entry->d_name);
+        if (isSinglePathComponent(name))
+            byLetter[name.front().toLower().unicode() - u'a'].append(name);
     }
 
     QStringList result;

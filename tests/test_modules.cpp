@@ -5,12 +5,15 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class TestModules final : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void listsByFirstLetter_data();
     void listsByFirstLetter();
+    void listsFoldersAndFilesLinksLeadTo();
     void readsTitlesAndMissingDescriptors();
     void findsFirstFolderWithExactTitle();
     void folderNameWithSemicolonNeverMapsBack();
@@ -51,6 +54,23 @@ void TestModules::listsByFirstLetter()
         fixture.makeFolder(QStringLiteral("Books/") + name);
     for (const QString& name : files)
         fixture.writeText(QStringLiteral("Books/") + name, QStringLiteral("text\n"));
+    QCOMPARE(listModuleFolders(fixture.path(), QStringLiteral("Books\\")), expected);
+}
+
+// A link counts as the folder or file it leads to; a broken link, a FIFO and a link to one are
+// neither.
+void TestModules::listsFoldersAndFilesLinksLeadTo()
+{
+    FixtureFolder fixture;
+    fixture.makeFolder(QStringLiteral("Books/adir"));
+    fixture.writeText(QStringLiteral("Books/bfile"), QStringLiteral("text\n"));
+    QVERIFY(QFile::link(fixture.filePath(QStringLiteral("Books/adir")), fixture.filePath(QStringLiteral("Books/clink"))));
+    QVERIFY(QFile::link(QStringLiteral("bfile"), fixture.filePath(QStringLiteral("Books/dlink"))));
+    QVERIFY(QFile::link(QStringLiteral("missing"), fixture.filePath(QStringLiteral("Books/ebroken"))));
+    QCOMPARE(::mkfifo(QFile::encodeName(fixture.filePath(QStringLiteral("Books/ffifo"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("ffifo"), fixture.filePath(QStringLiteral("Books/gfifolink"))));
+    const QStringList expected{QStringLiteral("adir"), QStringLiteral("bfile"), QStringLiteral("clink"),
+                               QStringLiteral("dlink")};
     QCOMPARE(listModuleFolders(fixture.path(), QStringLiteral("Books\\")), expected);
 }
 
