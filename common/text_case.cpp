@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "common/text_case.h"
 
+#include <algorithm>
+
 QChar lowerLetter(QChar c)
 {
     const char16_t u = c.unicode();
@@ -17,11 +19,16 @@ QChar lowerLetter(QChar c)
     return c;
 }
 
+// A text without capitals is given back as it is, sharing its characters: names looked up in an
+// INI file mostly are.
 QString lowerText(const QString& text)
 {
+    const auto capital = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return lowerLetter(c) != c; });
+    if (capital == text.cend())
+        return text;
     QString result = text;
-    for (QChar& c : result)
-        c = lowerLetter(c);
+    for (auto c = result.begin() + (capital - text.cbegin()); c != result.end(); ++c)
+        *c = lowerLetter(*c);
     return result;
 }
 

@@ -383,6 +383,7 @@ void TestCommon::caseFolding_data()
     QTest::newRow("latin") << "AZaz09" << "azaz09";
     QTest::newRow("cyrillic") << QString::fromUtf8("АБВЯабвя") << QString::fromUtf8("абвяабвя");
     QTest::newRow("yo") << QString::fromUtf8("Ёё") << QString::fromUtf8("ёё");
+    QTest::newRow("capitals after small letters") << QString::fromUtf8("ключ NameЁ") << QString::fromUtf8("ключ nameё");
     QTest::newRow("other capitals of the code page")
         << QString::fromUtf8("ЂЃЉЊЌЋЏЎЈҐЄЇІЅ") << QString::fromUtf8("ђѓљњќћџўјґєїіѕ");
     QTest::newRow("non-letters and others unchanged")
