@@ -6,6 +6,7 @@
 #include "common/scope_exit.h"
 
 #include <QFile>
+#include <QStringBuilder>
 #include <algorithm>
 #include <array>
 
@@ -38,7 +39,7 @@ bool isLatinLetter(char byte)
 
 QString moduleDescriptorPath(const QString& programFolder, const QString& kindFolder, const QString& folder)
 {
-    return programFolder + kindFolder + folder + QLatin1Char('\\') + folder + QStringLiteral(".ini");
+    return programFolder % kindFolder % folder % QLatin1Char('\\') % folder % QLatin1String(".ini");
 }
 
 QString readModuleTitle(const QString& programFolder, const QString& kindFolder, const QString& folder)

@@ -5,6 +5,8 @@
 #include "common/strict_int.h"
 #include "modules/kind_folders.h"
 
+#include <QStringBuilder>
+
 namespace {
 
 const QString DataSection = QStringLiteral("Data");
@@ -44,14 +46,16 @@ BookDescriptor readBookDescriptor(const IniFile& descriptor)
     return book;
 }
 
+// Paths are put together in one allocation: a search asks for one per material.
 QString materialTextPath(const QString& programFolder, const QString& folder, int material)
 {
-    return programFolder + KindFolder::Books + folder + QLatin1Char('\\') + textFileName(material);
+    return programFolder % KindFolder::Books % folder % QLatin1Char('\\') % textFileName(material);
 }
 
 QString textFileName(int material)
 {
-    return QStringLiteral("%1.txt").arg(material, 2, 10, QLatin1Char('0'));
+    const bool oneDigit = material >= 0 && material < 10;
+    return (oneDigit ? QStringLiteral("0") : QString()) % QString::number(material) % QLatin1String(".txt");
 }
 
 QString partLabel(int part)
