@@ -21,16 +21,15 @@ QStringList markVerseNumbers(RichTextView* view, bool clickable)
                                  .colour = VerseNumberColour,
                                  .style = clickable ? std::optional(UnderlinedOnly) : std::nullopt};
     QStringList verses;
-    view->editAtOnce([&] {
-        for (int verse = 1; verse <= MaxVerses; ++verse) {
-            const int position = first[verse - 1];
-            if (position < 0)
-                break;
-            const QString digits = QString::number(verse);
-            verses.append(digits);
-            view->formatRange(position, int(digits.size()), format);
-        }
-    });
+    QList<TextRange> numbers;
+    for (int verse = 1; verse <= MaxVerses; ++verse) {
+        const int position = first[verse - 1];
+        if (position < 0)
+            break;
+        verses.append(QString::number(verse));
+        numbers.append({position, int(verses.last().size())});
+    }
+    view->editAtOnce([&] { view->formatRanges(numbers, format); });
     return verses;
 }
 

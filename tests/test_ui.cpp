@@ -139,6 +139,7 @@ private Q_SLOTS:
     void viewFind();
     void viewFormatRangeIsClamped_data();
     void viewFormatRangeIsClamped();
+    void viewFormatRangesStylesEachRange();
     void viewStylesSelectionAndResetsFormat();
     void viewLines_data();
     void viewLines();
@@ -1025,6 +1026,27 @@ void TestUi::viewFormatRangeIsClamped()
     for (int i = 0; i < view.textLength(); ++i)
         seen += formatAt(&view, i).foreground().color() == blue ? QLatin1Char('x') : QLatin1Char('.');
     QCOMPARE(seen, styled);
+}
+
+// One call over several ranges styles each of them, overlapping or out of order, and no other
+// character; the characters' other properties stay.
+void TestUi::viewFormatRangesStylesEachRange()
+{
+    RichTextView view;
+    view.replaceText(QStringLiteral("abcdefghij"));
+    const QColor blue(0, 0, 255);
+    view.editAtOnce([&] { view.formatRange(0, 10, CharacterFormat{.pointSize = 20, .colour = {}, .style = {}}); });
+    view.editAtOnce([&] {
+        view.formatRanges({{8, 5}, {1, 2}, {2, 2}, {6, 0}, {-2, 3}},
+                          CharacterFormat{.pointSize = {}, .colour = blue, .style = {}});
+    });
+    QString seen;
+    for (int i = 0; i < view.textLength(); ++i) {
+        const QTextCharFormat format = formatAt(&view, i);
+        QCOMPARE(format.fontPointSize(), 20.0);
+        seen += format.foreground().color() == blue ? QLatin1Char('x') : QLatin1Char('.');
+    }
+    QCOMPARE(seen, QStringLiteral("xxxx....xx"));
 }
 
 void TestUi::viewStylesSelectionAndResetsFormat()

@@ -222,9 +222,19 @@ void RichTextView::setSelectionStyle(const TextStyle& style)
 
 void RichTextView::formatRange(int start, int length, const CharacterFormat& format)
 {
-    QTextCursor cursor = rangeCursor(start, length);
-    if (cursor.hasSelection())
-        cursor.mergeCharFormat(toCharFormat(format));
+    formatRanges({{start, length}}, format);
+}
+
+void RichTextView::formatRanges(const QList<TextRange>& ranges, const CharacterFormat& format)
+{
+    const QTextCharFormat merged = toCharFormat(format);
+    QTextCursor cursor(document());
+    for (const TextRange& range : ranges) {
+        cursor.setPosition(clamped(range.start));
+        cursor.setPosition(clamped(range.start + range.length), QTextCursor::KeepAnchor);
+        if (cursor.hasSelection())
+            cursor.mergeCharFormat(merged);
+    }
 }
 
 void RichTextView::deleteRange(int start, int length)

@@ -18,6 +18,12 @@ struct CharacterFormat {
     std::optional<TextStyle> style;
 };
 
+// Characters [start, start + length) of the view's text.
+struct TextRange {
+    int start = 0;
+    int length = 0;
+};
+
 // The read-only rich-text view of the book text, the article, the commentary and the search
 // results: plain text put in whole, then ranges styled by position. Positions index wholeText():
 // the document's own characters, where a line break of the text put in is one character.
@@ -60,6 +66,8 @@ public:
     // Styling and deleting by position leave the selection alone. Run inside editAtOnce(), any
     // number of them costs one layout of the text: the view is laid out again only at the end.
     void formatRange(int start, int length, const CharacterFormat& format);
+    // The same format over many ranges, worked out once (a chapter has up to 176 verse numbers).
+    void formatRanges(const QList<TextRange>& ranges, const CharacterFormat& format);
     void deleteRange(int start, int length);
     void editAtOnce(const std::function<void()>& edits);
     // Lays the whole text out now, in one pass, rather than piece by piece in the idle time that
