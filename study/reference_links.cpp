@@ -63,16 +63,16 @@ void markReferenceLinks(RichTextView* view)
     link.style = TextStyle{false, false, true, false};
     const QList<Span> marks = contractMarks(view->document());
     qsizetype mark = 0;
-    view->editAtOnce([&] {
-        for (const FoundReference& found : references) {
-            const int end = found.start + found.length;
-            while (mark < marks.size() && marks[mark].end <= found.start)
-                ++mark;
-            if (mark < marks.size() && marks[mark].start < end)
-                continue;
-            view->formatRange(found.start, found.length, link);
-        }
-    });
+    QList<TextRange> links;
+    for (const FoundReference& found : references) {
+        const int end = found.start + found.length;
+        while (mark < marks.size() && marks[mark].end <= found.start)
+            ++mark;
+        if (mark < marks.size() && marks[mark].start < end)
+            continue;
+        links.append({found.start, found.length});
+    }
+    view->editAtOnce([&] { view->formatRanges(links, link); });
 }
 
 bool isReferenceLinkFormat(const QTextCharFormat& format)
