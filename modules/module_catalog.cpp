@@ -11,7 +11,6 @@
 #include <array>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
