@@ -53,3 +53,8 @@ bool startsWithIgnoringCase(const QString& text, const QString& prefix)
     }
     return true;
 }
+
+bool isLatinLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}

@@ -10,3 +10,6 @@ QChar lowerLetter(QChar c);
 QString lowerText(const QString& text);
 bool equalsIgnoringCase(QStringView a, QStringView b);
 bool startsWithIgnoringCase(const QString& text, const QString& prefix);
+
+// A to Z or a to z: what a module folder's name begins with.
+bool isLatinLetter(QChar c);

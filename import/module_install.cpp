@@ -29,11 +29,6 @@ QString kindFolderPath(const QString& programFolder, const QString& kindFolder)
     return resolvePath(withSlash(programFolder) + kindFolder);
 }
 
-bool isLatinLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // The path of the module folder that is there, found ignoring letter case as the program finds
 // it, or an empty text.
 QString existingModuleFolder(const QString& programFolder, const ModuleTarget& target)

@@ -4,6 +4,7 @@
 #include "common/ini_file.h"
 #include "common/paths.h"
 #include "common/scope_exit.h"
+#include "common/text_case.h"
 
 #include <QFile>
 #include <QStringBuilder>
@@ -27,11 +28,6 @@ bool isFolderOrFile(DIR* folder, const dirent& entry)
     if (::fstatat(::dirfd(folder), entry.d_name, &target, 0) != 0)
         return false;
     return S_ISDIR(target.st_mode) || S_ISREG(target.st_mode);
-}
-
-bool isLatinLetter(char byte)
-{
-    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
 }
 
 } // namespace
@@ -64,7 +60,7 @@ QStringList listModuleFolders(const QString& programFolder, const QString& kindF
 
     std::array<QStringList, 26> byLetter;
     while (const dirent* entry = ::readdir(folder)) {
-        if (!isLatinLetter(entry->d_name[0]) || !isFolderOrFile(folder, *entry))
+        if (!isLatinLetter(QChar::fromLatin1(entry->d_name[0])) || !isFolderOrFile(folder, *entry))
             continue;
         const QString name = QFile::decodeName(entry->d_name);
         if (isSinglePathComponent(name))
