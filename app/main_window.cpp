@@ -118,9 +118,13 @@ TGlOkno::TGlOkno(QWidget* parent)
     mainSplitter = named(new QSplitter(Qt::Horizontal, this), "mainSplitter");
     mainSplitter->setHandleWidth(2);
     mainSplitter->setChildrenCollapsible(false);
-    mainSplitter->addWidget(buildLeftPanel());
-    mainSplitter->addWidget(buildMiddlePanel());
-    mainSplitter->addWidget(buildRightPanel());
+    // A panel that fills its own background in the window's colour looks the same and stops each
+    // repaint inside it (a caret's blink, a pressed button, a scroll bar) from drawing the window,
+    // the splitter and the panel's frame beneath it again.
+    for (QWidget* panel : {buildLeftPanel(), buildMiddlePanel(), buildRightPanel()}) {
+        panel->setAutoFillBackground(true);
+        mainSplitter->addWidget(panel);
+    }
     mainSplitter->setStretchFactor(0, 0);
     mainSplitter->setStretchFactor(1, 1);
     mainSplitter->setStretchFactor(2, 0);

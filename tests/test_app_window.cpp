@@ -57,6 +57,8 @@ private Q_SLOTS:
     void thousandTabsLeaveTheTextTwoThirds();
     void minimumSizesHold();
     void leftPanelButtonTogglesTwiceBack();
+    void repaintsStayInsideTheirPanel_data();
+    void repaintsStayInsideTheirPanel();
 
     // Stored settings at start-up and close.
     void startUpAppliesStoredSettings();
@@ -212,6 +214,53 @@ void TestAppWindow::leftPanelButtonTogglesTwiceBack()
     QCOMPARE(window.LevPan->width(), width);
     QCOMPARE(window.mainSplitter->sizes(), sizes);
     QTRY_COMPARE(window.OblTekKnig->width(), bookViewWidth);
+}
+
+void TestAppWindow::repaintsStayInsideTheirPanel_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("untouched");
+    const QStringList window = {QStringLiteral("GlOkno"), QStringLiteral("mainSplitter")};
+    QTest::newRow("query box on a page")
+        << QStringLiteral("OknoZapPois") << window + QStringList{QStringLiteral("LevPan"), QStringLiteral("SlovPoiskKomParMes")};
+    QTest::newRow("search button on a page")
+        << QStringLiteral("Nayti") << window + QStringList{QStringLiteral("LevPan"), QStringLiteral("SlovPoiskKomParMes")};
+    QTest::newRow("part list") << QStringLiteral("SpisCHasMat") << window;
+    QTest::newRow("book tabs") << QStringLiteral("PerKnig") << window;
+}
+
+// Each panel and each page fills its own background, so a caret's blink or a pressed button draws
+// only the widgets from there up, not the window and the panels beneath.
+void TestAppWindow::repaintsStayInsideTheirPanel()
+{
+    QFETCH(QString, control);
+    QFETCH(QStringList, untouched);
+    FixtureFolder fixture;
+    WindowSession session(fixture);
+    QVERIFY(session.show());
+    TGlOkno& window = session.window;
+    window.SlovPoiskKomParMes->setCurrentIndex(1);
+    auto* widget = window.findChild<QWidget*>(control);
+    QVERIFY(widget && widget->isVisible());
+    QTest::qWait(50);
+
+    struct Paints final : QObject {
+        QStringList painted;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted.append(watched->objectName());
+            return false;
+        }
+    } paints;
+    for (const QString& name : untouched) {
+        QObject* beneath = name == QLatin1String("GlOkno") ? &window : window.findChild<QWidget*>(name);
+        QVERIFY2(beneath, qPrintable(name));
+        beneath->installEventFilter(&paints);
+    }
+    widget->installEventFilter(&paints);
+    widget->repaint(QRect(2, 2, 6, 6));
+    QCOMPARE(paints.painted, QStringList{control});
 }
 
 void TestAppWindow::startUpAppliesStoredSettings()

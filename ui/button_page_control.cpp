@@ -32,6 +32,9 @@ void ButtonPageControl::addPage(QWidget* page, const QIcon& icon, const QString&
         Q_EMIT pageChangedByUser(index);
     });
     buttons_.append(button);
+    // Filled in the window's colour, a page ends each repaint of its own widgets (a caret, a
+    // button, a scroll bar) instead of drawing the panels beneath it again.
+    page->setAutoFillBackground(true);
     pages_->addWidget(page);
     if (index == 0)
         showPage(0);
