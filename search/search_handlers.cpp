@@ -34,7 +34,8 @@ void TGlOkno::NaytiClick()
         return;
     selectWholeQuery(*OknoZapPois);
     OknoZapPois->setFocus();
-    OblRezPois->clear();
+    // The result area is not emptied first: nothing is drawn before the new results replace the
+    // last ones whole, and emptying it would only make Qt take the old text apart twice.
 
     // Material 0 is never searched: with no other material the range is empty.
     const bool anyMaterial = NachDiapPois->count() > 0;

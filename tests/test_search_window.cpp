@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -179,6 +180,7 @@ private Q_SLOTS:
     void enterInTheQueryBoxSearches();
     void searchingAgainLeavesTheQueryBoxAlone();
     void emptyQueryLeavesResults();
+    void nextResultsKeepNothingOfTheLast();
     void progressBarCoversTheCountPanel_data();
     void progressBarCoversTheCountPanel();
     void progressIsDrawnAtTheMaterialsDone_data();
@@ -325,6 +327,37 @@ void TestSearchWindow::searchingAgainLeavesTheQueryBoxAlone()
     QTest::keyClick(window.OknoZapPois, Qt::Key_Return);
     QCOMPARE(window.OknoZapPois->cursorPosition(), 4);
     QCOMPARE(window.OknoZapPois->selectedText(), QStringLiteral("свет"));
+}
+
+// The results of the next search start at their top, unselected and in the view's own format,
+// whatever was done to the last ones.
+void TestSearchWindow::nextResultsKeepNothingOfTheLast()
+{
+    SearchWindow session;
+    QVERIFY(session.open());
+    TGlOkno& window = session.window;
+    openBook(window, QStringLiteral("Библия"));
+    RichTextView* view = window.OblRezPois;
+    view->setFixedHeight(60);
+    search(window, QStringLiteral("светильник"));
+    const QTextCharFormat plain = QTextCursor(view->document()).charFormat();
+    CharacterFormat marked;
+    marked.colour = QColor(Qt::red);
+    marked.pointSize = view->defaultSize() * 2;
+    view->formatRange(0, 10, marked);
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    view->selectRange(2, 5);  // inside the restyled run
+    QVERIFY(view->verticalScrollBar()->value() > 0);
+
+    search(window, QStringLiteral("свет"), true);
+    QCOMPARE(view->toPlainText(), QStringLiteral("Бытие 1 > 1 Да будет свет.\n\nБытие 1 > 2 И стал свет.\n\n"));
+    QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(view->selectionLength(), 0);
+    QTextCursor first(view->document());
+    first.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(first.charFormat().foreground(), plain.foreground());
+    QCOMPARE(first.charFormat().fontPointSize(), plain.fontPointSize());
 }
 
 void TestSearchWindow::emptyQueryLeavesResults()
