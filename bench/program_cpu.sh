@@ -59,6 +59,7 @@ if [[ $mode == chapters ]]; then
   xdotool key Escape
 fi
 await_idle $pid
+started=$(date +%s%N)
 before=$(ticks $pid)
 for ((i = 0; i < count; i++)); do
   if [[ $mode == search ]]; then
@@ -72,5 +73,10 @@ for ((i = 0; i < count; i++)); do
 done
 await_idle $pid
 after=$(ticks $pid)
-echo "$mode: $count, CPU $(( (after - before) / 1000000 )) ms, per event $(( (after - before) / 1000 / count )) us"
+# What the window uses while left alone for as long (a caret blinking in a focused box) is not
+# the events' doing; the second figure leaves it out.
+sleep "$(( ($(date +%s%N) - started) / 1000000 ))e-3"
+quiet=$(( $(ticks $pid) - after ))
+echo "$mode: $count, CPU $(( (after - before) / 1000000 )) ms, idle for as long $(( quiet / 1000000 )) ms," \
+  "per event less idle $(( (after - before - quiet) / 1000 / count )) us, per event $(( (after - before) / 1000 / count )) us"
 import -window root "${PROGRAM_CPU_SHOT:-/dev/null}" 2>/dev/null || true
