@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "fixture_folder.h"
 #include "settings_samples.h"
+#include "view_probe.h"
 #include "window_session.h"
 
 #include "app/left_pages.h"
@@ -243,26 +244,13 @@ void TestCommentariesWindow::nextCommentaryKeepsNothingOfTheLast()
     QVERIFY(openOnGenesis(lib));
     RichTextView* view = lib.window.OblKom;
     showPart(lib.window, QStringLiteral("Псалтирь"), QStringLiteral("2"));
-    const QTextCharFormat plain = QTextCursor(view->document()).charFormat();
-    CharacterFormat marked;
-    marked.colour = QColor(Qt::red);
-    marked.pointSize = view->defaultSize() * 2;
-    view->formatRange(0, 10, marked);
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
-    view->selectRange(5, 20);
-    QVERIFY(view->verticalScrollBar()->value() > 0);
-    QTextCursor before(view->document());
-    before.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(before.charFormat().foreground().color(), QColor(Qt::red));
+    const QTextCharFormat plain = formatAt(view, 0);
+    restyleScrollAndSelect(view);
+    QVERIFY(!leftoversOfTheLastText(view, plain).isEmpty());
 
     showPart(lib.window, QStringLiteral("Бытие"), QStringLiteral("1"));
     QCOMPARE(commentary(lib.window), QStringLiteral("О первой главе."));
-    QCOMPARE(view->verticalScrollBar()->value(), 0);
-    QCOMPARE(view->selectionLength(), 0);
-    QTextCursor first(view->document());
-    first.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(first.charFormat().foreground(), plain.foreground());
-    QCOMPARE(first.charFormat().fontPointSize(), plain.fontPointSize());
+    QCOMPARE(leftoversOfTheLastText(view, plain), QString());
 }
 
 void TestCommentariesWindow::otherTabRedisplaysWithoutJournalEntry()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "fixture_folder.h"
+#include "view_probe.h"
 #include "window_session.h"
 
 #include "app/left_pages.h"
@@ -340,24 +341,13 @@ void TestSearchWindow::nextResultsKeepNothingOfTheLast()
     RichTextView* view = window.OblRezPois;
     view->setFixedHeight(60);
     search(window, QStringLiteral("светильник"));
-    const QTextCharFormat plain = QTextCursor(view->document()).charFormat();
-    CharacterFormat marked;
-    marked.colour = QColor(Qt::red);
-    marked.pointSize = view->defaultSize() * 2;
-    view->formatRange(0, 10, marked);
-    QTRY_VERIFY(view->verticalScrollBar()->maximum() > 0);
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-    view->selectRange(2, 5);  // inside the restyled run
-    QVERIFY(view->verticalScrollBar()->value() > 0);
+    const QTextCharFormat plain = formatAt(view, 0);
+    restyleScrollAndSelect(view);
+    QVERIFY(!leftoversOfTheLastText(view, plain).isEmpty());
 
     search(window, QStringLiteral("свет"), true);
     QCOMPARE(view->toPlainText(), QStringLiteral("Бытие 1 > 1 Да будет свет.\n\nБытие 1 > 2 И стал свет.\n\n"));
-    QCOMPARE(view->verticalScrollBar()->value(), 0);
-    QCOMPARE(view->selectionLength(), 0);
-    QTextCursor first(view->document());
-    first.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(first.charFormat().foreground(), plain.foreground());
-    QCOMPARE(first.charFormat().fontPointSize(), plain.fontPointSize());
+    QCOMPARE(leftoversOfTheLastText(view, plain), QString());
 }
 
 void TestSearchWindow::emptyQueryLeavesResults()
