@@ -221,10 +221,9 @@ void TestAppWindow::repaintsStayInsideTheirPanel_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("untouched");
     const QStringList window = {QStringLiteral("GlOkno"), QStringLiteral("mainSplitter")};
-    QTest::newRow("query box on a page")
-        << QStringLiteral("OknoZapPois") << window + QStringList{QStringLiteral("LevPan"), QStringLiteral("SlovPoiskKomParMes")};
-    QTest::newRow("search button on a page")
-        << QStringLiteral("Nayti") << window + QStringList{QStringLiteral("LevPan"), QStringLiteral("SlovPoiskKomParMes")};
+    const QStringList underPage = window + QStringList{QStringLiteral("LevPan"), QStringLiteral("SlovPoiskKomParMes")};
+    QTest::newRow("query box on a page") << QStringLiteral("OknoZapPois") << underPage;
+    QTest::newRow("search button on a page") << QStringLiteral("Nayti") << underPage;
     QTest::newRow("part list") << QStringLiteral("SpisCHasMat") << window;
     QTest::newRow("book tabs") << QStringLiteral("PerKnig") << window;
 }
@@ -239,7 +238,7 @@ void TestAppWindow::repaintsStayInsideTheirPanel()
     WindowSession session(fixture);
     QVERIFY(session.show());
     TGlOkno& window = session.window;
-    window.SlovPoiskKomParMes->setCurrentIndex(1);
+    window.SlovPoiskKomParMes->setCurrentIndex(SearchPage);
     auto* widget = window.findChild<QWidget*>(control);
     QVERIFY(widget && widget->isVisible());
     QTest::qWait(50);
