@@ -151,6 +151,8 @@ private Q_SLOTS:
     void viewWrapsAnywhereOnlyForLongRuns_data();
     void viewWrapsAnywhereOnlyForLongRuns();
     void entrySizesFollowFontAndIcon();
+    void keptEntryImagesLookAsDrawnNow_data();
+    void keptEntryImagesLookAsDrawnNow();
     void unchangedScrollExtentPaintsNothing();
     void bandedScrollBarsLookTheSame_data();
     void bandedScrollBarsLookTheSame();
@@ -1446,6 +1448,74 @@ void TestUi::entrySizesFollowFontAndIcon()
     const QList<QSize> second = sizes(*delegate);
     QVERIFY(second[0].height() > first[0].height());
     QVERIFY(second[0].width() > first[0].width());
+}
+
+void TestUi::keptEntryImagesLookAsDrawnNow_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("change");
+    for (const auto format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        const QString name = format == QImage::Format_RGB32 ? QStringLiteral("opaque, ") : QStringLiteral("alpha, ");
+        for (const char* change : {"none", "entry put on top", "other entry current", "list inactive",
+                                   "other text colour", "other base colour", "italic font"})
+            QTest::newRow(qPrintable(name + QLatin1String(change))) << int(format) << QString::fromLatin1(change);
+    }
+}
+
+// Entries drawn again from the images kept of them look as the style draws them now, whatever
+// changed since: the entry that moved, the current entry, the window's state, the colours, the font.
+void TestUi::keptEntryImagesLookAsDrawnNow()
+{
+    QFETCH(int, format);
+    QFETCH(QString, change);
+    const QStringList entries = {QStringLiteral("Бытие > 1"), QStringLiteral("Genesis 1:1"),
+                                 QStringLiteral("Исход > 20, длинная запись, которая не помещается в список целиком"),
+                                 QString(), QStringLiteral("Псалтирь > 118")};
+    QListWidget kept, reference;
+    kept.setItemDelegate(new LongEntryDelegate(&kept));
+    reference.setItemDelegate(new QStyledItemDelegate(&reference));
+    for (QListWidget* list : {&kept, &reference}) {
+        list->addItems(entries);
+        list->setCurrentRow(1);
+        list->resize(170, 120);
+        list->show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&kept) && QTest::qWaitForWindowExposed(&reference));
+    const auto drawn = [format](QListWidget& list) {
+        QCoreApplication::processEvents();
+        QImage image(list.size(), QImage::Format(format));
+        image.fill(Qt::magenta);
+        list.render(&image);
+        return image;
+    };
+    QCOMPARE(drawn(kept), drawn(reference));
+
+    for (QListWidget* list : {&kept, &reference}) {
+        if (change == QLatin1String("entry put on top")) {
+            list->insertItem(0, QStringLiteral("Левит > 3"));
+            list->setCurrentRow(0);
+        } else if (change == QLatin1String("other entry current")) {
+            list->setCurrentRow(2);
+        } else if (change == QLatin1String("list inactive")) {
+            QPalette colours = list->palette();
+            colours.setCurrentColorGroup(QPalette::Inactive);
+            colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::darkGreen);
+            list->setPalette(colours);
+        } else if (change == QLatin1String("other text colour")) {
+            QPalette colours = list->palette();
+            colours.setColor(QPalette::Text, Qt::darkRed);
+            list->setPalette(colours);
+        } else if (change == QLatin1String("other base colour")) {
+            QPalette colours = list->palette();
+            colours.setColor(QPalette::Base, QColor(255, 250, 220));
+            list->setPalette(colours);
+        } else if (change == QLatin1String("italic font")) {
+            QFont italic = list->font();
+            italic.setItalic(true);
+            list->setFont(italic);
+        }
+    }
+    QCOMPARE(drawn(kept), drawn(reference));
 }
 
 // The journal's extent is fitted after every chapter change; when no entry got wider, the list is

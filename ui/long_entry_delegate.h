@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 // Lists show and measure at most this many characters of an entry. An entry can be as long as
@@ -21,9 +22,15 @@ public:
     // and every move of its current entry, and working it out lays the text out each time.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // A plain text entry is drawn from an image of it kept from an earlier paint in the same look:
+    // when an entry is put at the top of a list, every entry below moves down and is drawn again,
+    // and drawing one lays its text out and elides it each time.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     mutable QHash<QString, QSize> plainSizes_;
+    mutable QHash<QString, QImage> drawnEntries_;
 };
