@@ -38,21 +38,29 @@ std::optional<QColor> viewportColour(const QWidget* widget)
     return brush.color();
 }
 
-// Everything the look of a drawn entry depends on.
-QString lookKey(const QStyleOptionViewItem& shown, const QImage& target, QColor beneath)
-{
-    const QChar gap = u'\n';
-    return QString::number(quintptr(shown.widget->style()), 16) + gap + shown.font.key() + gap
-           + QString::number(shown.palette.cacheKey()) + gap + QString::number(int(shown.palette.currentColorGroup())) + gap
-           + QString::number(uint(shown.state)) + gap + QString::number(uint(shown.features)) + gap
-           + QString::number(int(shown.displayAlignment)) + gap + QString::number(int(shown.textElideMode)) + gap
-           + QString::number(int(shown.viewItemPosition)) + gap + QString::number(int(shown.direction)) + gap
-           + QString::number(shown.showDecorationSelected) + gap + QString::number(shown.rect.width()) + u'x'
-           + QString::number(shown.rect.height()) + gap + QString::number(beneath.rgba(), 16) + gap
-           + QString::number(int(target.format())) + gap + QString::number(target.devicePixelRatio()) + gap + shown.text;
-}
-
 } // namespace
+
+// Everything the look of a drawn entry depends on.
+LongEntryDelegate::EntryLook LongEntryDelegate::lookOf(const QStyleOptionViewItem& shown, const QImage& target,
+                                                       QColor beneath)
+{
+    return {shown.widget->style(),
+            shown.font,
+            shown.palette.cacheKey(),
+            int(shown.palette.currentColorGroup()),
+            uint(shown.state),
+            uint(shown.features),
+            int(shown.displayAlignment),
+            int(shown.textElideMode),
+            int(shown.viewItemPosition),
+            int(shown.direction),
+            shown.showDecorationSelected,
+            shown.rect.size(),
+            beneath.rgba(),
+            int(target.format()),
+            target.devicePixelRatio(),
+            shown.text};
+}
 
 void LongEntryDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -91,20 +99,27 @@ void LongEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QString key = lookKey(shown, *target, *beneath);
+    const EntryLook key = lookOf(shown, *target, *beneath);
     auto drawn = drawnEntries_.constFind(key);
     if (drawn == drawnEntries_.constEnd()) {
-        // Drawn over the viewport's own colour, the image holds the very pixels the entry leaves.
-        QImage image((QSizeF(option.rect.size()) * target->devicePixelRatio()).toSize(), target->format());
-        image.setDevicePixelRatio(target->devicePixelRatio());
-        image.fill(*beneath);
+        // Drawn over the viewport's own colour, the image holds the very pixels the entry leaves. It
+        // is drawn on one canvas and copied, so that no image makes and keeps a painting engine.
+        const QRect area(QPoint(0, 0), (QSizeF(option.rect.size()) * target->devicePixelRatio()).toSize());
+        if (canvas_.format() != target->format() || canvas_.width() < area.width() || canvas_.height() < area.height())
+            canvas_ = QImage(area.size().expandedTo(canvas_.size()), target->format());
+        canvas_.setDevicePixelRatio(target->devicePixelRatio());
         {
-            QPainter imagePainter(&image);
-            imagePainter.translate(-option.rect.topLeft());
-            QStyledItemDelegate::paint(&imagePainter, option, index);
+            QPainter canvasPainter(&canvas_);
+            canvasPainter.setCompositionMode(QPainter::CompositionMode_Source);
+            canvasPainter.fillRect(QRectF(area.topLeft(), QSizeF(area.size()) / target->devicePixelRatio()), *beneath);
+            canvasPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            canvasPainter.translate(-option.rect.topLeft());
+            QStyledItemDelegate::paint(&canvasPainter, option, index);
         }
         if (drawnEntries_.size() >= KeptImages)
             drawnEntries_.clear();
+        QImage image = canvas_.copy(area);
+        image.setDevicePixelRatio(target->devicePixelRatio());
         drawn = drawnEntries_.insert(key, image);
     }
     painter->drawImage(option.rect.topLeft(), *drawn);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QStyledItemDelegate>
@@ -31,6 +32,37 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
+    struct EntryLook {
+        const QStyle* style = nullptr;
+        QFont font;
+        qint64 palette = 0;
+        int colourGroup = 0;
+        uint state = 0;
+        uint features = 0;
+        int alignment = 0;
+        int elideMode = 0;
+        int position = 0;
+        int direction = 0;
+        bool decorationSelected = false;
+        QSize size;
+        QRgb beneath = 0;
+        int format = 0;
+        qreal ratio = 1;
+        QString text;
+
+        bool operator==(const EntryLook&) const = default;
+        friend size_t qHash(const EntryLook& look, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, quintptr(look.style), look.font, look.palette, look.colourGroup, look.state,
+                              look.features, look.alignment, look.elideMode, look.position, look.direction,
+                              look.decorationSelected, look.size.width(), look.size.height(), look.beneath,
+                              look.format, look.ratio, look.text);
+        }
+    };
+
+    static EntryLook lookOf(const QStyleOptionViewItem& shown, const QImage& target, QColor beneath);
+
     mutable QHash<QString, QSize> plainSizes_;
-    mutable QHash<QString, QImage> drawnEntries_;
+    mutable QHash<EntryLook, QImage> drawnEntries_;
+    mutable QImage canvas_;
 };
