@@ -6,6 +6,9 @@
 #   program_cpu.sh search   PROGRAM LIBRARY X Y COUNT  CPU per press of the search button at X,Y
 # PROGRAM_CPU_FIRST="X Y [X Y ...]" clicks there first (a page button, an entry box), then
 # PROGRAM_CPU_TYPE is typed; PROGRAM_CPU_SHOT names a screenshot taken at the end.
+# PROGRAM_CPU_GREP="PATTERN" (search only) names the files the search reads, as a pattern below the
+# library, e.g. "Books/kjv/[0-9][0-9].txt": the typed word is then looked for there by
+# grep -c -i -F too, and the press is given as a ratio to grep's CPU (measured with perf).
 # LIBRARY is a program folder; it is copied, so the run never changes it.
 set -euo pipefail
 if [[ -z "${PROGRAM_CPU_INSIDE_X:-}" ]]; then
@@ -77,6 +80,26 @@ after=$(ticks $pid)
 # the events' doing; the second figure leaves it out.
 sleep "$(( ($(date +%s%N) - started) / 1000000 ))e-3"
 quiet=$(( $(ticks $pid) - after ))
+per_event=$(( (after - before - quiet) / 1000 / count ))
 echo "$mode: $count, CPU $(( (after - before) / 1000000 )) ms, idle for as long $(( quiet / 1000000 )) ms," \
-  "per event less idle $(( (after - before - quiet) / 1000 / count )) us, per event $(( (after - before) / 1000 / count )) us"
+  "per event less idle $per_event us, per event $(( (after - before) / 1000 / count )) us"
+
+# grep's CPU from its start to its end (perf stat's task clock, 30 runs), in the C locale, its
+# fastest: what the shell spends starting it is not counted, so the reference is the strictest.
+grep_us_per_run() {
+  (
+    cd "$work/lib"
+    # shellcheck disable=SC2086  # the pattern is meant to expand
+    LC_ALL=C perf stat -r 30 -x, -e task-clock grep -c -i -F -- "$PROGRAM_CPU_TYPE" $PROGRAM_CPU_GREP 2>&1 >/dev/null
+  ) | awk -F, '$3 == "task-clock" { printf "%d\n", $1 * 1000 }'
+}
+if [[ $mode == search && -n "${PROGRAM_CPU_GREP:-}" ]]; then
+  if command -v perf >/dev/null; then
+    grep_us=$(grep_us_per_run)
+    echo "grep -c -i -F over the same files: $grep_us us a run," \
+      "ratio $(awk -v a=$per_event -v b="$grep_us" 'BEGIN { printf "%.2f", a / b }')"
+  else
+    echo "the ratio to grep needs perf (Debian package linux-perf)"
+  fi
+fi
 import -window root "${PROGRAM_CPU_SHOT:-/dev/null}" 2>/dev/null || true
