@@ -94,12 +94,12 @@ grep_us_per_run() {
   ) | awk -F, '$3 == "task-clock" { printf "%d\n", $1 * 1000 }'
 }
 if [[ $mode == search && -n "${PROGRAM_CPU_GREP:-}" ]]; then
-  if command -v perf >/dev/null; then
-    grep_us=$(grep_us_per_run)
+  grep_us=$(command -v perf >/dev/null && grep_us_per_run || true)
+  if [[ -n $grep_us && $grep_us -gt 0 ]]; then
     echo "grep -c -i -F over the same files: $grep_us us a run," \
       "ratio $(awk -v a=$per_event -v b="$grep_us" 'BEGIN { printf "%.2f", a / b }')"
   else
-    echo "the ratio to grep needs perf (Debian package linux-perf)"
+    echo "the ratio to grep needs perf (Debian package linux-perf) allowed to count a process's CPU"
   fi
 fi
 import -window root "${PROGRAM_CPU_SHOT:-/dev/null}" 2>/dev/null || true
